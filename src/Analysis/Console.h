@@ -1,0 +1,43 @@
+#pragma once
+// The one sink for the system's fixed console lines (engine traces and store messages).
+// It writes to stdout by default; tests capture or silence it with ConsoleCapture.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+using ConsoleSink = std::function<void(std::string_view)>;
+
+// Writes text exactly as given (no line break is added).
+void consoleWrite(std::string_view text);
+
+// printf-style text, exactly as formatted (no line break is added).
+void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One line: the text followed by "\n".
+void consoleLine(std::string_view text);
+
+// Replaces the sink; returns the previous one. An empty sink silences the console.
+ConsoleSink setConsoleSink(ConsoleSink sink);
+
+// Restores the stdout sink.
+void resetConsoleSink();
+
+// Collects everything written while it lives, and restores the previous sink afterwards.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    const std::string& text() const { return m_text; }
+    void clear() { m_text.clear(); }
+
+private:
+    std::string m_text;
+    ConsoleSink m_previous;
+};
+
+} // namespace tessarin

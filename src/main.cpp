@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::printf("Tessarin %s\n", TESSARIN_VERSION);
+    return 0;
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one place, so that the README and CI cannot drift apart.
+#   ./tessarin.sh run    install the packages, build a Release tree and start the application
+#   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+
+install_packages() {
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update
+    $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+case "${1:-}" in
+    run)
+        install_packages
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF
+        cmake --build build/release -j "$(jobs)"
+        exec build/release/src/tessarin "${@:2}"
+        ;;
+    test)
+        install_packages
+        cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
+        cmake --build build/sanitize -j "$(jobs)"
+        ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+            ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)"
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
