@@ -2,6 +2,7 @@
 // QStandardPaths, QSettings and the Documents folder never reach the real account, and
 // widgets render on the offscreen platform.
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", root + "/.local/share");
     qputenv("XDG_CACHE_HOME", root + "/.cache");
     qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("XDG_RUNTIME_DIR", root + "/.runtime");
+    QDir().mkpath(QString::fromLocal8Bit(root + "/.runtime"));
     qputenv("XDG_CONFIG_DIRS", root + "/etc/xdg");
     qputenv("XDG_DATA_DIRS", root + "/usr/share");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
