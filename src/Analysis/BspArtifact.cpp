@@ -1,5 +1,6 @@
 // Artifact correction of the beat intervals and compaction of the beat array.
 #include "Bsp.h"
+#include "BspBeatScan.h"
 #include "EngineNumbers.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ namespace {
 std::vector<std::int64_t> nonZeroEntries(std::span<const std::int64_t> values, std::int64_t n)
 {
     std::vector<std::int64_t> x;
-    for (std::int64_t i = 0; i < n; ++i)
-        if (values[i] != 0)
-            x.push_back(values[i]);
+    forEachBeat(values, n, [&](std::int64_t, std::int64_t value) { x.push_back(value); });
     return x;
 }
 
@@ -80,9 +79,7 @@ std::int32_t CBsp::RemoveArtifact(std::span<std::int64_t> beats, std::int64_t n)
         return 0;
     const std::int32_t corrected = correctArtifacts(x);
     auto next = x.begin();
-    for (std::int64_t i = 0; i < n; ++i)
-        if (beats[i] != 0)
-            beats[i] = *next++;
+    forEachBeat(beats, n, [&](std::int64_t i, std::int64_t) { beats[i] = *next++; });
     m_nResize = static_cast<std::int32_t>(n);
     return corrected;
 }
@@ -96,17 +93,16 @@ std::int32_t CBsp::RemoveArtifact_old(std::span<const std::int64_t> values,
         return 0;
     const std::int32_t count = correctArtifacts(x);
     auto next = x.begin();
-    for (std::int64_t i = 0; i < n; ++i)
-        if (values[i] != 0)
-            corrected[i] = *next++;
+    forEachBeat(values, n, [&](std::int64_t i, std::int64_t) { corrected[i] = *next++; });
     m_nResize = static_cast<std::int32_t>(n);
     return count;
 }
 
 std::int64_t CBsp::CountBeat(std::span<const std::int64_t> values, std::int64_t n)
 {
-    n = boundedCount(values, n);
-    return std::count_if(values.begin(), values.begin() + n, [](std::int64_t v) { return v != 0; });
+    std::int64_t count = 0;
+    forEachBeat(values, boundedCount(values, n), [&](std::int64_t, std::int64_t) { ++count; });
+    return count;
 }
 
 void CBsp::SaveRealBeat(std::span<const std::int64_t> source, std::span<std::int64_t> destination,
@@ -114,9 +110,10 @@ void CBsp::SaveRealBeat(std::span<const std::int64_t> source, std::span<std::int
 {
     n = boundedCount(source, n);
     auto out = destination.begin();
-    for (std::int64_t i = 0; i < n && out != destination.end(); ++i)
-        if (source[i] != 0)
-            *out++ = source[i];
+    forEachBeat(source, n, [&](std::int64_t, std::int64_t value) {
+        if (out != destination.end())
+            *out++ = value;
+    });
 }
 
 } // namespace tessarin::engine

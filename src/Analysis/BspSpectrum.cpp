@@ -1,6 +1,7 @@
 // From the beat array to a power spectrum: interval curve, 2 Hz tachogram, detrending,
 // Hann window and the radix-2 transform.
 #include "Bsp.h"
+#include "BspBeatScan.h"
 #include "EngineNumbers.h"
 
 #include <algorithm>
@@ -34,19 +35,26 @@ void CBsp::Interpolation(std::span<std::int64_t> beats, std::span<double> curve,
         return;
     beats[0] = toInt32(m_dIntMean);
 
+    // Sample offsets as doubles, so that the fill below is plain floating arithmetic the
+    // compiler can vectorise; the values are exact integers, the results unchanged.
+    std::vector<double> offsets;
     std::int64_t anchor = -1;
-    for (std::int64_t b = 0; b < n; ++b) {
-        if (beats[b] <= 0)
-            continue;
+    forEachBeat(beats, n, [&](std::int64_t b, std::int64_t value) {
+        if (value <= 0)
+            return;
         if (anchor >= 0) {
+            const std::int64_t gap = b - anchor;
+            while (static_cast<std::int64_t>(offsets.size()) < gap)
+                offsets.push_back(static_cast<double>(offsets.size()));
             const auto va = static_cast<double>(beats[anchor]);
-            const auto rise = static_cast<double>(beats[b] - beats[anchor]);
-            const auto span = static_cast<double>(b - anchor);
-            for (std::int64_t t = 0; t < b - anchor; ++t)
-                curve[anchor + t] = va + static_cast<double>(t) * rise / span;
+            const auto rise = static_cast<double>(value - beats[anchor]);
+            const auto span = static_cast<double>(gap);
+            double* const out = curve.data() + anchor;
+            for (std::int64_t t = 0; t < gap; ++t)
+                out[t] = va + offsets[t] * rise / span;
         }
         anchor = b;
-    }
+    });
     if (anchor >= 0)
         std::fill(curve.begin() + anchor, curve.begin() + n, static_cast<double>(beats[anchor]));
 }
