@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -17,6 +18,7 @@ std::int32_t CBsp::FindOrder(std::int64_t n)
         return 0;
     if (n == 1)
         return 1;
+    n = std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max());
     std::int32_t order = 2;
     while (n > 3) {
         n /= 2;

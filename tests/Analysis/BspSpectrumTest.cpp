@@ -144,6 +144,18 @@ TEST(BspSpectrum, FftMatchesADirectDftOnRandomData)
     }
 }
 
+TEST(BspSpectrum, FftOfALengthThatIsNoPowerOfTwoTransformsTheFirstPowerOfTwo)
+{
+    std::vector<double> re(100, 0.0);
+    std::vector<double> im(100, 0.0);
+    re[0] = 1.0;
+    re[70] = 5.0; // beyond the first 64 values
+    CBsp::FFT(re, im, 100);
+    for (int k = 0; k < 64; ++k)
+        EXPECT_NEAR(re[k], 1.0, 1e-12) << k;
+    EXPECT_EQ(re[70], 5.0);
+}
+
 TEST(BspSpectrum, FftOfAnImpulseIsFlat)
 {
     std::vector<double> re(16, 0.0);

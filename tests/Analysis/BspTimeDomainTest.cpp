@@ -174,7 +174,8 @@ TEST(BspTimeDomain, FindOrderIsTheLargestPowerOfTwoNotAbove)
         std::int64_t n;
         std::int32_t order;
     } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 4}, {7, 4}, {8, 8},
-                 {90, 64}, {360, 256}, {600, 512}, {1024, 1024}, {150000, 131072}};
+                 {90, 64}, {360, 256}, {600, 512}, {1024, 1024}, {150000, 131072},
+                 {std::int64_t{1} << 40, 1 << 30}};
     for (const auto& c : cases)
         EXPECT_EQ(CBsp::FindOrder(c.n), c.order) << "n = " << c.n;
 }
