@@ -100,6 +100,10 @@ private:
     void respiratorySlice(std::span<const double> psd, const Bands& bands);
     void respiratoryRecord(std::span<const double> psd, std::int32_t N);
     std::int32_t correctArtifacts(std::vector<std::int64_t>& x);
+    void timeDomain(std::span<const std::int64_t> intervals, std::span<std::int64_t> histogram,
+                    _PARA& result);
+    void frequencyDomain(std::span<std::int64_t> beats, std::span<double> tachogram,
+                         std::span<double> psd, std::int32_t mode, _PARA& result);
     // Interpolation, resampling and detrending: the tachogram and its detrended copy.
     void detrendedTachogram(std::span<std::int64_t> beats, std::int64_t n,
                             std::vector<double>& tachogram, std::vector<double>& detrended) const;

@@ -48,11 +48,23 @@ _PARA CBsp::HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogr
 
     std::vector<std::int64_t> intervals(static_cast<std::size_t>(c));
     SaveRealBeat(beats, intervals, m_nResize);
+    timeDomain(intervals, histogram, result);
+    // Fewer than 250 samples leave no tachogram point: the spectrum is skipped and its
+    // fields stay 0, as in the analysis without beats.
+    if (m_nResize / samplesPerTachogramPoint >= 1)
+        frequencyDomain(beats, tachogram, psd, mode, result);
+    return result;
+}
+
+void CBsp::timeDomain(std::span<const std::int64_t> intervals, std::span<std::int64_t> histogram,
+                      _PARA& result)
+{
+    const auto c = static_cast<std::int64_t>(intervals.size());
     TimeAnalysis(intervals, c);
     result.psi = Histogram2(intervals, c, histogram, histogramCounters);
     result.apen = ApEn(intervals, c);
     result.artifact = ArtifactSoo;
-    std::vector<double> srdWork(static_cast<std::size_t>(c));
+    std::vector<double> srdWork(intervals.size());
     result.srd = Srd(intervals, srdWork, c);
     result.tsrd = Tsrd(intervals, c);
     result.meanNN = MeanNN;
@@ -62,11 +74,11 @@ _PARA CBsp::HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogr
     result.sdnn = Deviation;
     result.rmssd = RmsSd;
     result.rrv = 0.0;
+}
 
-    // Fewer than 250 samples leave no tachogram point: the spectrum is skipped and its
-    // fields stay 0, as in the analysis without beats.
-    if (m_nResize / samplesPerTachogramPoint < 1)
-        return result;
+void CBsp::frequencyDomain(std::span<std::int64_t> beats, std::span<double> tachogram,
+                           std::span<double> psd, std::int32_t mode, _PARA& result)
+{
     std::vector<double> resampled;
     std::vector<double> detrended;
     detrendedTachogram(beats, m_nResize, resampled, detrended);
@@ -86,7 +98,6 @@ _PARA CBsp::HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogr
     result.Ratio = LfHfRatio;
     if (mode == 1)
         respiratoryRecord(spectrum, N);
-    return result;
 }
 
 // A stand-alone respiratory rate. The detrended series is zero-filled to 256 points for a
