@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using tessarin::engine::CBsp;
@@ -126,4 +127,35 @@ TEST(BspFrequency, RespiratoryPeakKeepsOnlyTheIntegerPartOfTheRunningMaximum)
 
     std::vector<double> silent(256, 0.0);
     EXPECT_EQ(bsp.ResAnalysisInFrequency(silent, 500, 256), 0.0);
+}
+
+TEST(BspFrequency, ModeOneOnATinySpectrumCopiesNothing)
+{
+    // N = 4: df = 0.5 Hz, so kTP = kR = 0 and the slice length is −1.
+    const std::vector<double> psd{1.0, 2.0, 3.0, 4.0};
+    tessarin::ConsoleCapture console;
+    CBsp bsp;
+    ASSERT_TRUE(bsp.FrequencyAnalysis(psd, 500, 4, 1));
+    EXPECT_EQ(bsp.rsalen, -1);
+    EXPECT_TRUE(bsp.psdData.empty());
+    EXPECT_EQ(bsp.sumOfPSD, 0.0);
+    EXPECT_EQ(console.text(), "rsalen : -1\n");
+}
+
+TEST(BspFrequency, HighBandBySubtractionKeepsTheRoundingResidue)
+{
+    // A pure cosine at bin 10 of 256 (0.078 Hz, LF) leaves HF at a rounding residue rather
+    // than 0, so the ratio is huge instead of −1000; this is the system's arithmetic.
+    std::vector<double> series(256);
+    for (int i = 0; i < 256; ++i)
+        series[i] = 30.0 * std::cos(2.0 * std::numbers::pi * 10.0 * i / 256.0);
+    const auto psd = tessarin::engine::powerSpectrum(series, 256);
+    CBsp bsp;
+    ASSERT_TRUE(bsp.FrequencyAnalysis(psd, 500, 256, 2));
+    EXPECT_NEAR(bsp.TotalPower, 450.0, 1e-6) << "A² / 2";
+    EXPECT_NEAR(bsp.LowTotalPower, 450.0, 1e-6);
+    EXPECT_LT(std::fabs(bsp.HighTotalPower), 1e-12);
+    if (bsp.HighTotalPower != 0.0) {
+        EXPECT_GT(std::fabs(bsp.LfHfRatio), 1e14);
+    }
 }
