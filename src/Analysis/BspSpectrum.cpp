@@ -1,0 +1,199 @@
+// From the beat array to a power spectrum: interval curve, 2 Hz tachogram, detrending,
+// Hann window and the radix-2 transform.
+#include "Bsp.h"
+#include "BspBeatScan.h"
+#include "EngineNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace tessarin::engine {
+
+std::int32_t CBsp::FindOrder(std::int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    if (n == 1)
+        return 1;
+    n = std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max());
+    std::int32_t order = 2;
+    while (n > 3) {
+        n /= 2;
+        order *= 2;
+    }
+    return order;
+}
+
+// The curve starts at the screened mean interval, runs linearly from each positive anchor
+// towards the next one without reaching it, and holds the last anchor's value. The curve
+// is expected zero-filled, so that a non-positive start stays 0 until the first anchor.
+void CBsp::Interpolation(std::span<std::int64_t> beats, std::span<double> curve, std::int64_t n) const
+{
+    n = std::min({n, static_cast<std::int64_t>(beats.size()), static_cast<std::int64_t>(curve.size())});
+    if (n <= 0)
+        return;
+    beats[0] = toInt32(m_dIntMean);
+
+    // Sample offsets as doubles, so that the fill below is plain floating arithmetic the
+    // compiler can vectorise; the values are exact integers, the results unchanged.
+    std::vector<double> offsets;
+    std::int64_t anchor = -1;
+    forEachBeat(beats, n, [&](std::int64_t b, std::int64_t value) {
+        if (value <= 0)
+            return;
+        if (anchor >= 0) {
+            const std::int64_t gap = b - anchor;
+            while (static_cast<std::int64_t>(offsets.size()) < gap)
+                offsets.push_back(static_cast<double>(offsets.size()));
+            const auto va = static_cast<double>(beats[anchor]);
+            const auto rise = static_cast<double>(value - beats[anchor]);
+            const auto span = static_cast<double>(gap);
+            double* const out = curve.data() + anchor;
+            for (std::int64_t t = 0; t < gap; ++t)
+                out[t] = va + offsets[t] * rise / span;
+        }
+        anchor = b;
+    });
+    if (anchor >= 0)
+        std::fill(curve.begin() + anchor, curve.begin() + n, static_cast<double>(beats[anchor]));
+}
+
+void CBsp::Resampling(std::span<const double> curve, std::int64_t n, std::span<double> tachogram,
+                      std::int64_t m)
+{
+    m = std::min(m, static_cast<std::int64_t>(tachogram.size()));
+    n = std::min(n, static_cast<std::int64_t>(curve.size()));
+    if (m <= 0 || n <= 0)
+        return;
+    const std::int64_t step = n / m;
+    std::int64_t truncatedSum = 0;
+    bool anyZero = false;
+    for (std::int64_t j = 0; j < m; ++j) {
+        tachogram[j] = curve[j * step];
+        truncatedSum += toInt32(tachogram[j]);
+        anyZero = anyZero || tachogram[j] == 0.0;
+    }
+    if (!anyZero)
+        return;
+    const auto integerMean = static_cast<double>(truncatedSum / m);
+    for (std::int64_t j = 0; j < m; ++j)
+        if (tachogram[j] == 0.0)
+            tachogram[j] = integerMean;
+}
+
+// The line is fitted over all m samples, although only the first FindOrder(m) of them are
+// transformed: later beats still shape the detrended spectrum.
+void CBsp::LinearRgr(std::span<const double> tachogram, std::span<double> detrended, std::int64_t m)
+{
+    m = std::min({m, static_cast<std::int64_t>(tachogram.size()), static_cast<std::int64_t>(detrended.size())});
+    if (m <= 0)
+        return;
+    double sumI = 0.0;
+    double sumY = 0.0;
+    double sumIY = 0.0;
+    double sumII = 0.0;
+    for (std::int64_t i = 0; i < m; ++i) {
+        const auto index = static_cast<double>(i);
+        sumI += index;
+        sumY += tachogram[i];
+        sumIY += index * tachogram[i];
+        sumII += index * index;
+    }
+    const auto count = static_cast<double>(m);
+    const double denominator = count * sumII - sumI * sumI;
+    const double slope = (count * sumIY - sumI * sumY) / denominator;
+    const double intercept = (sumY * sumII - sumI * sumIY) / denominator;
+    double mean = 0.0;
+    for (std::int64_t i = 0; i < m; ++i) {
+        detrended[i] = tachogram[i] - (slope * static_cast<double>(i) + intercept);
+        mean += detrended[i];
+    }
+    mean /= count;
+    for (std::int64_t i = 0; i < m; ++i)
+        detrended[i] -= mean;
+}
+
+// The periodic Hann window with 6.283184 in place of 2π; the rounded constant is part of
+// the system's numbers.
+double CBsp::hanning(std::span<double> values, std::int64_t N)
+{
+    N = std::min(N, static_cast<std::int64_t>(values.size()));
+    if (N <= 0)
+        return 0.0;
+    double power = 0.0;
+    for (std::int64_t i = 0; i < N; ++i) {
+        const double w = 0.5 * (1.0 - std::cos(6.283184 * static_cast<double>(i) / static_cast<double>(N)));
+        values[i] *= w;
+        power += w * w;
+    }
+    return power / static_cast<double>(N);
+}
+
+// Forward radix-2 decimation-in-time transform, unscaled, on the first FindOrder(N) values.
+void CBsp::FFT(std::span<double> re, std::span<double> im, std::int64_t N)
+{
+    N = std::min({N, static_cast<std::int64_t>(re.size()), static_cast<std::int64_t>(im.size())});
+    const std::int64_t L = FindOrder(N);
+    if (L <= 1)
+        return;
+
+    std::int64_t j = 0;
+    for (std::int64_t i = 0; i <= L - 2; ++i) {
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+        std::int64_t k = L / 2;
+        while (j >= k) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+
+    for (std::int64_t half = 1; half < L; half *= 2) {
+        const std::int64_t span = 2 * half;
+        const double theta = std::numbers::pi / static_cast<double>(half);
+        const double stepRe = std::cos(theta);
+        const double stepIm = -std::sin(theta);
+        double twiddleRe = 1.0;
+        double twiddleIm = 0.0;
+        for (std::int64_t position = 0; position < half; ++position) {
+            for (std::int64_t i = position; i < L; i += span) {
+                const std::int64_t partner = i + half;
+                const double tRe = twiddleRe * re[partner] - twiddleIm * im[partner];
+                const double tIm = twiddleRe * im[partner] + twiddleIm * re[partner];
+                re[partner] = re[i] - tRe;
+                im[partner] = im[i] - tIm;
+                re[i] += tRe;
+                im[i] += tIm;
+            }
+            const double nextRe = twiddleRe * stepRe - twiddleIm * stepIm;
+            twiddleIm = twiddleRe * stepIm + twiddleIm * stepRe;
+            twiddleRe = nextRe;
+        }
+    }
+}
+
+std::vector<double> powerSpectrum(std::span<const double> series, std::int32_t N)
+{
+    if (N <= 0)
+        return {};
+    const auto size = static_cast<std::size_t>(N);
+    std::vector<double> re(size, 0.0);
+    std::vector<double> im(size, 0.0);
+    std::copy_n(series.begin(), std::min(size, series.size()), re.begin());
+    const double windowPower = CBsp::hanning(re, N);
+    CBsp::FFT(re, im, N);
+    std::vector<double> psd(size);
+    const auto length = static_cast<double>(N);
+    const auto halfLength = static_cast<double>(N / 2);
+    for (std::size_t k = 0; k < size; ++k)
+        psd[k] = (re[k] * re[k] + im[k] * im[k]) / length / halfLength / windowPower;
+    return psd;
+}
+
+} // namespace tessarin::engine
