@@ -7,9 +7,8 @@ namespace tessarin::testing {
 
 std::filesystem::path sharedPpgFolder()
 {
-    std::filesystem::path root;
-    if (const char* fromEnv = std::getenv("TESSARIN_SHARED_DATA"))
-        root = fromEnv;
+    const char* fromEnv = std::getenv("TESSARIN_SHARED_DATA");
+    const std::filesystem::path root = fromEnv && *fromEnv ? fromEnv : TESSARIN_DEFAULT_SHARED_DATA;
     const auto folder = root / "ppg";
     std::error_code error;
     return std::filesystem::is_directory(folder, error) ? folder : std::filesystem::path{};
