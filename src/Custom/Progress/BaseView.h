@@ -18,6 +18,7 @@ class BaseView : public QWidget {
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius)
 
 public:
+    // Exact components; a QColor keeps them to 16 bits.
     static QColor defaultBackground() { return QColor::fromRgbF(0.344921875f, 0.4078125f, 0.462890625f); }
     static QColor defaultForeground() { return QColor::fromRgbF(0.258984375f, 0.678515625f, 0.415625f); }
 
