@@ -60,6 +60,8 @@ QImage CustomPopUpButton::renderFace() const
     face.fill(Qt::transparent);
     {
         QPainter painter(&face);
+        painter.setFont(font()); // what a style painter on the widget would start with
+        painter.setPen(textColor_);
         QStyleOptionComboBox option;
         initStyleOption(&option);
         option.frame = false;
