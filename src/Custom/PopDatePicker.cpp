@@ -146,9 +146,14 @@ void PopDatePicker::focusInEvent(QFocusEvent* event)
 void PopDatePicker::focusOutEvent(QFocusEvent* event)
 {
     const QWidget* focus = QApplication::focusWidget();
-    const bool intoPopover = focus && popover_->isAncestorOf(focus);
-    if (!showingPopover_ && !intoPopover)
+    const bool intoPopover = (focus && popover_->isAncestorOf(focus)) || QApplication::activeWindow() == popover_;
+    if (intoPopover && event->reason() == Qt::ActiveWindowFocusReason) {
+        // A platform that activated the pop-over after all: hand the keyboard back to the
+        // field's window, so that typing still reaches the field.
+        window()->activateWindow();
+    } else if (!showingPopover_ && !intoPopover) {
         closePopover();
+    }
     // Leaving the field commits what was typed: that is still the operator's edit.
     const OperatorInput input(operatorInput_);
     QDateEdit::focusOutEvent(event);
