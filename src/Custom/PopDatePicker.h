@@ -10,6 +10,7 @@
 #include <QDateEdit>
 
 #include <functional>
+#include <utility>
 
 namespace tessarin::view {
 
