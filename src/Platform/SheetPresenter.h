@@ -9,8 +9,10 @@ class SheetPresenter {
 public:
     virtual ~SheetPresenter() = default;
 
-    // Shows `sheet` window-modal on the top-level window of `window`, and paints it at once:
-    // the callers run synchronous work next, during which no event is processed.
+    // Shows `sheet` window-modal on the top-level window of `window` and paints it at once,
+    // since the callers run synchronous work next, during which no event is processed. A
+    // sheet the window system has not mapped yet cannot be painted before its first expose;
+    // then it appears when the work is done, if it is still shown.
     virtual void beginSheet(QWidget& sheet, QWidget& window) = 0;
 
     // Hides `sheet` when it is the sheet shown on the top-level window of `window`; does
