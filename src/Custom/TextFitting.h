@@ -1,0 +1,58 @@
+#pragma once
+// Making a text fit the box it is shown in.
+//
+// `fittingFontSize` steps down one point at a time from the box's smaller side minus one and
+// returns the first size at which the text, measured as one line, fits; when none fits it
+// returns that first size. Its results can be 0 or negative for boxes of a point or less:
+// `applyFittingFontSize` leaves a label's font alone then, since no font has such a size.
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPaintDevice;
+
+namespace tessarin::view {
+
+// The attributes of a field that matter for measuring its text.
+struct TextAttributes {
+    bool wordWrap = false;
+    std::optional<QFont> font;
+};
+
+TextAttributes textAttributes(const QLabel& field);
+
+// Measures `text` as one line at font size `points` (view points); a size of 0 or less has
+// no font and measures with the default font.
+using SizedTextMeasure = std::function<QSizeF(const QString& text, qreal points)>;
+
+qreal fittingFontSize(const QString& text, const QRectF& rect, const SizedTextMeasure& measureAt);
+
+// Measures with `descriptor` at each size, in the units of `device` (the widget the text is
+// shown on; none measures for a 72-dpi screen).
+qreal fittingFontSize(const QString& text, const QFont& descriptor, const std::optional<TextAttributes>& attributes,
+                      const QRectF& rect, const QPaintDevice* device = nullptr);
+
+// `font` at `points` view points on `device` (none: a 72-dpi screen), keeping its face.
+QFont fontAtViewSize(const QFont& font, qreal points, const QPaintDevice* device);
+
+// Refits a label's font to its bounds; returns false and changes nothing when the fitting
+// size is not above 0 (a collapsed label during layout).
+bool applyFittingFontSize(QLabel& label);
+
+// Measures the text with the system font at a whole size (view points): one line's width
+// and height.
+using WholeSizeMeasure = std::function<QSizeF(int points)>;
+
+// The largest whole size from `smallest` to `largest` at which the text, spread over the
+// lines of its height that fit in `box`, is no wider than the box: one below the first
+// size that fails, `smallest` when that one fails already, `largest` when all fit. An empty
+// text fits at every size; a text whose line height is 0 does not fit (no line fits).
+// With `smallest` above `largest` the result is `largest`.
+int fittingFontPointSize(int smallest, int largest, QSizeF box, bool textIsEmpty, const WholeSizeMeasure& measure);
+
+} // namespace tessarin::view
