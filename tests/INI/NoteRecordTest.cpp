@@ -65,5 +65,23 @@ TEST(NoteRecord, ReadsNotesWrittenByHand)
     }
 }
 
+TEST(NoteRecord, EveryTruncationOfASavedNoteLoadsOrFailsCleanly)
+{
+    // A file cut short by a full disk or a crash: each prefix gives a note or one of the
+    // codec's own errors, never anything else. A cut inside a character is an encoding error.
+    const QByteArray saved = save(QStringLiteral("혈류 \"양호\" ok"));
+    int encodingErrors = 0;
+    for (qsizetype length = 0; length <= saved.size(); ++length) {
+        try {
+            load(saved.left(length));
+        } catch (const SerializationError& error) {
+            encodingErrors += error.kind() == SerializationError::Kind::encodingError;
+        } catch (const DecodingError&) {
+        }
+    }
+    EXPECT_GT(encodingErrors, 0);
+    EXPECT_EQ(load(saved), QStringLiteral("혈류 \"양호\" ok"));
+}
+
 } // namespace
 } // namespace tessarin::ini

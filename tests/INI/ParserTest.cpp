@@ -13,7 +13,7 @@ using O = ReadingOptions;
 
 TEST(INIParser, EmptyAndCommentOnlyTextsGiveAnEmptyTable)
 {
-    for (const char* text : {"", "\n\n", "; only a comment\n  \n# another\n", "  \t  "})
+    for (const char* text : {"", "\n\n", "; only a comment\n  \n# another\n", "  \t  ", "; it's = [fine]\n"})
         EXPECT_TRUE(parseText(QString::fromUtf8(text)).isEmpty()) << text;
 }
 

@@ -183,6 +183,13 @@ TEST(INITokenizer, SequenceFormDropsTheErrorAndStops)
 
 TEST(INITokenizer, DiagnosticForms)
 {
+    EXPECT_EQ(kindName(SerializationError::Kind::unexpectedInput), "unexpectedInput");
+    EXPECT_EQ(int(SerializationError::Kind::tokenSequencingError), 4);
+    EXPECT_EQ(int(SerializationError::Kind::encodingError), 16);
+    EXPECT_STREQ(SerializationError::atLine(SerializationError::Kind::incompleteKey, 3).what(), "incompleteKey(line: 3)");
+    EXPECT_STREQ(SerializationError::unsupportedType("S.k", "QVariantList").what(),
+                 "unsupportedType(keyPath: \"S.k\", type: QVariantList)");
+    EXPECT_STREQ(SerializationError::unexpectedInput(U'x', 2).what(), "unexpectedInput(character: U+0078, line: 2)");
     EXPECT_EQ(describe(Token::quoted("a b", false)), "quotedString(\"a b\", single)");
     EXPECT_EQ(describe(ParsedToken{4, 2, Token::make(TokenKind::identifier, "k")}), "4@2:identifier(\"k\")");
     EXPECT_EQ(describe(Token::make(TokenKind::separator)), "separator");
