@@ -197,14 +197,14 @@ TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
     port->open();
     ASSERT_TRUE(port->isOpen());
     EXPECT_TRUE(port->sendData(kPreview));
-    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.packetsSent() == 50; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == 50; }));
     ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() == 250; }));
 
     // The end of a measurement: the end command twice, then the close at once.
     EXPECT_TRUE(port->sendData(kEnd));
     EXPECT_TRUE(port->sendData(kEnd));
     port->close();
-    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.receivedBytes().size() == 4; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 4; }));
 
     const std::vector<sim::ReceivedChunk> chunks = sensor.receivedChunks();
     ASSERT_FALSE(chunks.empty());
@@ -212,7 +212,7 @@ TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
     EXPECT_EQ(chunks.front().packetsSentBefore, 0);
     EXPECT_EQ(sensor.receivedBytes(), (std::vector<std::uint8_t>{0x70, 0x55, 0xAA, 0xAA}));
     EXPECT_TRUE(sensor.unexpectedBytes().empty());
-    EXPECT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
     EXPECT_EQ(recorder.count("error"), 0);
 }
 
@@ -230,7 +230,7 @@ TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)
     ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() >= 50'000; }));
     port->sendData(kEnd);
     port->close();
-    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
     const std::vector<std::uint8_t> sent = packetBytes(sensor.sentPackets());
     const std::vector<std::uint8_t> received = toBytes(recorder.bytes);
     ASSERT_LE(received.size(), sent.size());
@@ -327,7 +327,7 @@ TEST(SerialPortLifetime, APortReleasedInsideItsOwnNotificationsIsSafe)
         port.reset();
     });
     port->sendData(kPreview);
-    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.packetsSent() > 100; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() > 100; }));
     sensor.hangUp();
     ASSERT_TRUE(waitUntil([&] { return removals == 1; }));
     processEventsFor(kQuietPeriod);

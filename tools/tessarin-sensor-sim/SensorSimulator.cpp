@@ -240,6 +240,9 @@ void SensorSimulator::startStream()
 void SensorSimulator::requestStop()
 {
     m_stopRequested = true;
+    // A host that stops reading (it closes right after the end command) would leave the line
+    // full and the packet on its way unfinished; what it has not read is dropped anyway.
+    m_pty.discardUnreadOutput();
     // Finish the packet that is on its way, drop the ones not begun.
     std::size_t cut = m_cursor;
     if (m_nextPacket < m_pendingPackets.size() && m_cursor > m_pendingPackets[m_nextPacket].begin)
