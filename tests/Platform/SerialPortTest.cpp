@@ -167,6 +167,27 @@ TEST(SerialPortOpen, ACharacterDeviceThatIsNoTtyFailsWithOneErrorAndStaysQuiet)
     EXPECT_TRUE(g_qtWarnings.isEmpty()) << g_qtWarnings.join('\n').toStdString();
 }
 
+TEST(SerialPortOpen, ASecondOpenOfALockedPortFailsWithOneError)
+{
+    SensorSimulator sensor(fastCounter(0));
+    const QString path = QString::fromStdString(sensor.devicePath());
+    SerialPortHandle holder = SerialPort::fromDevicePath(path);
+    SerialPortHandle second = SerialPort::fromDevicePath(path);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(second, nullptr);
+    holder->open();
+    ASSERT_TRUE(holder->isOpen());
+
+    PortRecorder recorder(*second);
+    second->open();
+    EXPECT_FALSE(second->isOpen());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"error"});
+    EXPECT_TRUE(holder->isOpen()) << "the failed open leaves the holder alone";
+    holder->close();
+    second->open();
+    EXPECT_TRUE(second->isOpen()) << "the lock goes with the close";
+}
+
 TEST(SerialPortOpen, TellsOpenedAndClosedOnceForEachRealChange)
 {
     SensorSimulator sensor(fastCounter(0));
