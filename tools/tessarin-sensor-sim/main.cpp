@@ -52,7 +52,10 @@ bool parse(int argc, char** argv, tessarin::sim::SensorOptions& options)
                 throw std::invalid_argument(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--fast")
+        if (arg == "--help") {
+            usage();
+            std::exit(0);
+        } else if (arg == "--fast")
             options.packetsPerSecond = 0;
         else if (arg == "--rate")
             options.packetsPerSecond = std::stod(value());
