@@ -309,11 +309,12 @@ void SensorSimulator::writePending()
         size = std::min(size, std::max<std::size_t>(1, m_options.writeSizes[m_writeSizeIndex]));
         m_writeSizeIndex = (m_writeSizeIndex + 1) % m_options.writeSizes.size();
     }
+    // The lock spans the write, so that whoever has read a packet from the line finds it logged.
+    std::lock_guard lock(m_mutex);
     const ssize_t n = ::write(m_pty.master(), m_pending.data() + m_cursor, size);
     if (n <= 0)
         return; // the line is full (EAGAIN): the cursor stays, nothing is dropped or repeated
     m_cursor += static_cast<std::size_t>(n);
-    std::lock_guard lock(m_mutex);
     while (m_nextPacket < m_pendingPackets.size() && m_pendingPackets[m_nextPacket].end <= m_cursor) {
         m_sent.push_back(m_pendingPackets[m_nextPacket].packet);
         ++m_packetsSent;
