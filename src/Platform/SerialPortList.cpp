@@ -28,4 +28,9 @@ QList<SerialPortEntry> availableSerialPorts()
     return ports;
 }
 
+QList<qint32> availableBaudRates()
+{
+    return QSerialPortInfo::standardBaudRates();
+}
+
 } // namespace tessarin

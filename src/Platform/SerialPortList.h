@@ -26,4 +26,7 @@ QString listedPortName(const QSerialPortInfo& info);
 // still be made from their device path (SerialPort::fromDevicePath).
 QList<SerialPortEntry> availableSerialPorts();
 
+// The rates a port setup may offer; every port the screens make runs at 115200 all the same.
+QList<qint32> availableBaudRates();
+
 } // namespace tessarin
