@@ -200,7 +200,9 @@ TEST(SensorSimulator, StreamsAStoredSampleFileInALoop)
     HostLine host(sensor.devicePath());
     host.send(kPreview);
     ASSERT_EQ(host.read(30).size(), 30u);
-    EXPECT_EQ(sensor.sentPackets(), (std::vector<SensorPacket>{{4000, 0}, {4196, 410}, {0, 400}, {0, 0}, {4000, 0}, {4196, 410}}));
+    // 5000 is above what the sensor can send: the whole recording moves down by 904.
+    EXPECT_EQ(sensor.sentPackets(),
+              (std::vector<SensorPacket>{{4904, 0}, {5100, 410}, {904, 400}, {0, 0}, {4904, 0}, {5100, 410}}));
 
     options.pulseFile = dir.filePath(QStringLiteral("missing.ptg")).toStdString();
     EXPECT_THROW(SensorSimulator{options}, std::runtime_error);

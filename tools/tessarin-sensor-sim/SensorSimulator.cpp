@@ -40,12 +40,15 @@ bool inSpan(std::int64_t k, std::int64_t from, std::int64_t length)
 
 } // namespace
 
-SensorSimulator::SensorSimulator(SensorOptions options, Log log)
+SensorSimulator::SensorSimulator(SensorOptions options, Log logSink)
     : m_options(std::move(options))
-    , m_log(std::move(log))
+    , m_log(std::move(logSink))
 {
-    if (m_options.wave == SensorOptions::Wave::SampleFile)
+    if (m_options.wave == SensorOptions::Wave::SampleFile) {
         m_fileWave.emplace(m_options.pulseFile, m_options.intervalFile);
+        if (m_fileWave->shift() != 0)
+            log("samples shifted down by " + std::to_string(m_fileWave->shift()) + " to fit the sensor's range");
+    }
     int wakePipe[2];
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");

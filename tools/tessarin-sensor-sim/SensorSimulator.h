@@ -62,7 +62,7 @@ public:
 
     // Creates the pty and starts the I/O thread; throws std::system_error without a pty and
     // std::runtime_error for a sample file that cannot be read.
-    explicit SensorSimulator(SensorOptions options = {}, Log log = {});
+    explicit SensorSimulator(SensorOptions options = {}, Log logSink = {});
     ~SensorSimulator();
     SensorSimulator(const SensorSimulator&) = delete;
     SensorSimulator& operator=(const SensorSimulator&) = delete;

@@ -87,6 +87,7 @@ SampleFileWave::SampleFileWave(const std::string& pulsePath, const std::string& 
 {
     if (m_pulse.empty())
         throw std::runtime_error(pulsePath + " holds no sample");
+    m_shift = std::max(0, *std::max_element(m_pulse.begin(), m_pulse.end()) - 4096);
     if (!intervalPath.empty())
         m_intervalMs = readInt32File(intervalPath);
 }
@@ -96,7 +97,7 @@ SensorPacket SampleFileWave::next()
     const std::size_t i = m_index;
     m_index = (m_index + 1) % m_pulse.size();
     const std::int32_t ms = i < m_intervalMs.size() ? m_intervalMs[i] : 0;
-    return {rawPulseForSample(m_pulse[i]), static_cast<std::uint16_t>(std::clamp(ms / 2, 0, 65535))};
+    return {rawPulseForSample(double(m_pulse[i]) - m_shift), static_cast<std::uint16_t>(std::clamp(ms / 2, 0, 65535))};
 }
 
 } // namespace tessarin::sim

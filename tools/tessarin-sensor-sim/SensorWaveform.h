@@ -49,16 +49,20 @@ private:
 };
 
 // A stored sample file (little-endian int32 pulse samples), optionally with its interval file
-// (int32 milliseconds), streamed in a loop.
+// (int32 milliseconds), streamed in a loop. The sensor cannot send a sample above 4096, so a
+// recording that goes higher (the shared recordings span 0..60000) is shifted down as a whole:
+// its shape, beats and intervals stay, the stored values differ by shift().
 class SampleFileWave {
 public:
     // Throws std::runtime_error when the pulse file cannot be read or holds no sample.
     SampleFileWave(const std::string& pulsePath, const std::string& intervalPath);
     SensorPacket next();
     void restart() { m_index = 0; }
+    std::int32_t shift() const { return m_shift; }
 
 private:
     std::vector<std::int32_t> m_pulse;
+    std::int32_t m_shift = 0;
     std::vector<std::int32_t> m_intervalMs;
     std::size_t m_index = 0;
 };
