@@ -1,0 +1,360 @@
+// The serial-port layer against a simulated sensor on a pseudo-terminal: the real QSerialPort
+// code, with the simulator recording what reached the line.
+#include "SerialPort.h"
+#include "SerialPortList.h"
+#include "SensorSimulator.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace tessarin {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::SensorOptions;
+using sim::SensorSimulator;
+
+constexpr std::chrono::milliseconds kWait = 5s;
+constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
+
+template <typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout = kWait)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void processEventsFor(std::chrono::milliseconds period)
+{
+    waitUntil([] { return false; }, period);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every notification of one port, in order.
+struct PortRecorder {
+    explicit PortRecorder(SerialPort& port)
+    {
+        QObject::connect(&port, &SerialPort::opened, &context, [this] { events.push_back("opened"); });
+        QObject::connect(&port, &SerialPort::closed, &context, [this] { events.push_back("closed"); });
+        QObject::connect(&port, &SerialPort::removedFromSystem, &context, [this] { events.push_back("removed"); });
+        QObject::connect(&port, &SerialPort::errorOccurred, &context, [this](const QString& text) {
+            events.push_back("error");
+            errors.push_back(text);
+        });
+        QObject::connect(&port, &SerialPort::bytesReceived, &context,
+                         [this](const QByteArray& block) { bytes += block; });
+    }
+    int count(const std::string& event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+
+    QObject context;
+    std::vector<std::string> events;
+    QStringList errors;
+    QByteArray bytes;
+};
+
+std::vector<std::uint8_t> toBytes(const QByteArray& block)
+{
+    return {block.begin(), block.end()};
+}
+
+std::vector<std::uint8_t> packetBytes(const std::vector<sim::SensorPacket>& packets)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const sim::SensorPacket& p : packets)
+        bytes.insert(bytes.end(), {0xFF, std::uint8_t(p.rawPulse >> 8), std::uint8_t(p.rawPulse),
+                                   std::uint8_t(p.rawInterval >> 8), std::uint8_t(p.rawInterval)});
+    return bytes;
+}
+
+const QByteArray kPreview("\x70\x55", 2);
+const QByteArray kEnd("\xAA", 1);
+
+SensorOptions fastCounter(std::int64_t budget)
+{
+    SensorOptions options;
+    options.wave = SensorOptions::Wave::Counter;
+    options.packetsPerSecond = 0;
+    options.packetBudget = budget;
+    return options;
+}
+
+// Qt's own warnings ("QIODevice::write (QSerialPort): device not open") land here.
+QStringList g_qtWarnings;
+
+struct QtWarningCapture {
+    QtWarningCapture()
+    {
+        g_qtWarnings.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            g_qtWarnings.push_back(text);
+        });
+    }
+    ~QtWarningCapture() { qInstallMessageHandler(m_previous); }
+    QtMessageHandler m_previous;
+};
+
+TEST(SerialPortFromPath, GivesNoneForPathsThatNameNoSerialPort)
+{
+    QTemporaryFile regularFile;
+    ASSERT_TRUE(regularFile.open());
+    for (const QString& path : {QString(), QStringLiteral("/nonexistent/ttyUSB9"), QStringLiteral("/tmp"),
+                                regularFile.fileName()}) {
+        EXPECT_EQ(SerialPort::fromDevicePath(path), nullptr) << path.toStdString();
+    }
+}
+
+TEST(SerialPortFromPath, TakesAPseudoTerminalThatThePortListDoesNotShow)
+{
+    SensorSimulator sensor;
+    const QString path = QString::fromStdString(sensor.devicePath());
+    for (const SerialPortEntry& entry : availableSerialPorts())
+        EXPECT_FALSE(entry.devicePath.isEmpty());
+
+    SerialPortHandle port = SerialPort::fromDevicePath(path);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->devicePath(), path);
+    EXPECT_EQ(port->name(), path.mid(5)); // "pts/N"
+    EXPECT_EQ(port->description(), path); // a pty has no description of its own
+    EXPECT_EQ(port->baudRate(), 115200);
+    EXPECT_FALSE(port->isOpen());
+}
+
+TEST(SerialPortList, NamesUsbAdaptersForTheStartUpChoice)
+{
+    struct Case {
+        const char* systemName;
+        bool usb;
+        const char* listed;
+    };
+    for (const Case& c : {Case{"ttyUSB0", true, "usbserial-ttyUSB0"}, Case{"ttyACM1", true, "usbserial-ttyACM1"},
+                          Case{"ttyS0", false, "ttyS0"}, Case{"rfcomm0", false, "rfcomm0"}}) {
+        EXPECT_EQ(listedPortName(QString::fromLatin1(c.systemName), c.usb), QString::fromLatin1(c.listed));
+    }
+}
+
+TEST(SerialPortOpen, ACharacterDeviceThatIsNoTtyFailsWithOneErrorAndStaysQuiet)
+{
+    QtWarningCapture warnings;
+    SerialPortHandle port = SerialPort::fromDevicePath(QStringLiteral("/dev/null"));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+
+    port->open();
+    EXPECT_FALSE(port->isOpen());
+    ASSERT_EQ(recorder.events, std::vector<std::string>{"error"});
+    EXPECT_FALSE(recorder.errors.front().isEmpty());
+    EXPECT_NE(recorder.errors.front(), QStringLiteral("No error"));
+
+    // What the measurement screen does on appearing: end command and close, to a closed port.
+    EXPECT_FALSE(port->sendData(kEnd));
+    port->close();
+    processEventsFor(kQuietPeriod);
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"error"});
+    EXPECT_TRUE(g_qtWarnings.isEmpty()) << g_qtWarnings.join('\n').toStdString();
+}
+
+TEST(SerialPortOpen, ASecondOpenOfALockedPortFailsWithOneError)
+{
+    SensorSimulator sensor(fastCounter(0));
+    const QString path = QString::fromStdString(sensor.devicePath());
+    SerialPortHandle holder = SerialPort::fromDevicePath(path);
+    SerialPortHandle second = SerialPort::fromDevicePath(path);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(second, nullptr);
+    holder->open();
+    ASSERT_TRUE(holder->isOpen());
+
+    PortRecorder recorder(*second);
+    second->open();
+    EXPECT_FALSE(second->isOpen());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"error"});
+    EXPECT_TRUE(holder->isOpen()) << "the failed open leaves the holder alone";
+    holder->close();
+    second->open();
+    EXPECT_TRUE(second->isOpen()) << "the lock goes with the close";
+}
+
+TEST(SerialPortOpen, TellsOpenedAndClosedOnceForEachRealChange)
+{
+    SensorSimulator sensor(fastCounter(0));
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+
+    port->close(); // not open: nothing, not even "not open"
+    port->open();
+    port->open();
+    EXPECT_TRUE(port->isOpen());
+    port->close();
+    port->close();
+    EXPECT_FALSE(port->isOpen());
+    port->open();
+    port->close();
+    processEventsFor(kQuietPeriod);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "closed", "opened", "closed"}));
+}
+
+TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
+{
+    SensorSimulator sensor(fastCounter(50));
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+
+    port->open();
+    ASSERT_TRUE(port->isOpen());
+    EXPECT_TRUE(port->sendData(kPreview));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == 50; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() == 250; }));
+
+    // The end of a measurement: the end command twice, then the close at once.
+    EXPECT_TRUE(port->sendData(kEnd));
+    EXPECT_TRUE(port->sendData(kEnd));
+    port->close();
+    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 4; }));
+
+    const std::vector<sim::ReceivedChunk> chunks = sensor.receivedChunks();
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front().bytes, (std::vector<std::uint8_t>{0x70, 0x55})) << "the preview is one write";
+    EXPECT_EQ(chunks.front().packetsSentBefore, 0);
+    EXPECT_EQ(sensor.receivedBytes(), (std::vector<std::uint8_t>{0x70, 0x55, 0xAA, 0xAA}));
+    EXPECT_TRUE(sensor.unexpectedBytes().empty());
+    EXPECT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
+    EXPECT_EQ(recorder.count("error"), 0);
+}
+
+TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)
+{
+    SensorOptions options = fastCounter(-1);
+    options.writeSizes = {1, 2, 3, 4, 5, 6, 7, 4096};
+    SensorSimulator sensor(options);
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+
+    port->open();
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() >= 50'000; }));
+    port->sendData(kEnd);
+    port->close();
+    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
+    const std::vector<std::uint8_t> sent = packetBytes(sensor.sentPackets());
+    const std::vector<std::uint8_t> received = toBytes(recorder.bytes);
+    ASSERT_LE(received.size(), sent.size());
+    EXPECT_TRUE(std::equal(received.begin(), received.end(), sent.begin())) << "bytes lost, repeated or reordered";
+
+    // What the application had not read when it closed is gone: the next open starts clean.
+    recorder.bytes.clear();
+    port->open();
+    processEventsFor(kQuietPeriod);
+    EXPECT_TRUE(recorder.bytes.isEmpty()) << recorder.bytes.size() << " stale bytes";
+    port->close();
+}
+
+TEST(SerialPortRemoved, AHangUpMidStreamIsOneRemovalAndTheCloseFollows)
+{
+    SensorOptions options;
+    options.packetsPerSecond = 5000;
+    SensorSimulator sensor(options);
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+
+    port->open();
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }));
+    sensor.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }));
+    processEventsFor(kQuietPeriod); // the read-error storm would show here
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "removed", "closed"}));
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(port->sendData(kEnd));
+    port->close();
+    EXPECT_EQ(recorder.count("closed"), 1);
+}
+
+TEST(SerialPortRemoved, ASimulatorProcessThatExitsIsOneRemoval)
+{
+    QProcess simulator;
+    // The simulator dies with the test, should the test itself die first.
+    simulator.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    simulator.start(QStringLiteral(TESSARIN_SENSOR_SIM_PROGRAM), {QStringLiteral("--rate"), QStringLiteral("5000")});
+    struct Reaper {
+        QProcess& process;
+        ~Reaper()
+        {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    } reaper{simulator};
+    ASSERT_TRUE(simulator.waitForStarted(static_cast<int>(kWait.count())));
+    ASSERT_TRUE(waitUntil([&] { return simulator.canReadLine(); }));
+    const QString path = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+
+    SerialPortHandle port = SerialPort::fromDevicePath(path);
+    ASSERT_NE(port, nullptr) << path.toStdString();
+    PortRecorder recorder(*port);
+    port->open();
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }));
+
+    simulator.kill(); // unplugged
+    ASSERT_TRUE(simulator.waitForFinished(static_cast<int>(kWait.count())));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }));
+    processEventsFor(kQuietPeriod);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "removed", "closed"}));
+    EXPECT_TRUE(recorder.errors.isEmpty());
+}
+
+TEST(SerialPortLifetime, APortReleasedInsideItsOwnNotificationsIsSafe)
+{
+    SensorOptions options;
+    options.packetsPerSecond = 5000;
+    SensorSimulator sensor(options);
+    const QString path = QString::fromStdString(sensor.devicePath());
+
+    // As the measurement screen does: forget and replace the port inside its data notification.
+    SerialPortHandle port = SerialPort::fromDevicePath(path);
+    ASSERT_NE(port, nullptr);
+    int blocks = 0;
+    QObject::connect(port.get(), &SerialPort::bytesReceived, port.get(), [&] {
+        ++blocks;
+        port->close();
+        port = SerialPort::fromDevicePath(path);
+    });
+    port->open();
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return blocks == 1; }));
+
+    // And as the serial window does on a removal.
+    port->open();
+    int removals = 0;
+    QObject::connect(port.get(), &SerialPort::removedFromSystem, port.get(), [&] {
+        ++removals;
+        port.reset();
+    });
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() > 100; }));
+    sensor.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return removals == 1; }));
+    processEventsFor(kQuietPeriod);
+    EXPECT_EQ(port, nullptr);
+    EXPECT_EQ(blocks, 1);
+}
+
+} // namespace
+} // namespace tessarin
