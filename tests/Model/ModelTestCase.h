@@ -11,6 +11,14 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace tessarin::testing {
 
 class ModelTestCase : public ::testing::Test {
