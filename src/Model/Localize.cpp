@@ -8,9 +8,14 @@ namespace {
 constexpr char kDefaultTable[] = "Localizable";
 constexpr char kBaseLocalization[] = "Base";
 
-QSettings userDefaults()
+// One object for the whole run: making a QSettings costs more than the whole lookup, and
+// every QSettings of the process shares one view of the file, so a value written anywhere
+// is read here at once.
+QSettings& userDefaults()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"), QStringLiteral("Tessarin"));
+    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
+                              QStringLiteral("Tessarin"));
+    return settings;
 }
 
 } // namespace
@@ -36,7 +41,7 @@ void Localize::setCurrentLanguage(const QString& code)
     const QString language = availableLanguages().contains(code) ? code : defaultLanguage();
     if (language == currentLanguage())
         return;
-    QSettings defaults = userDefaults();
+    QSettings& defaults = userDefaults();
     defaults.setValue(QLatin1String(kLCLCurrentLanguageKey), language);
     defaults.sync();
     emit notifier().languageChanged(QLatin1String(kLCLLanguageChangeNotification));

@@ -52,18 +52,26 @@ std::optional<std::int64_t> parseDecimal(const QStringList& pieces, qsizetype in
     return value;
 }
 
+// "yyyyMMdd" and "HHmm" in local time, Gregorian, ASCII digits. Built from the numbers
+// rather than through QDateTime::fromString, which costs ten times as much per name.
 std::optional<QDateTime> parseTime(const QStringList& pieces)
 {
     if (pieces.size() < 5)
         return std::nullopt;
-    static const QRegularExpression form(QStringLiteral("^[0-9]{8}-[0-9]{4}$"));
-    const QString text = pieces[3] + QLatin1Char('-') + pieces[4];
-    if (!form.match(text).hasMatch())
+    static const QRegularExpression date(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
+    static const QRegularExpression time(QStringLiteral("^([0-9]{2})([0-9]{2})$"));
+    const auto day = date.match(pieces[3]);
+    const auto minute = time.match(pieces[4]);
+    if (!day.hasMatch() || !minute.hasMatch())
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyyMMdd-HHmm"));
-    if (!time.isValid())
+    const QDate calendarDay(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt());
+    const QTime clockTime(minute.captured(1).toInt(), minute.captured(2).toInt());
+    if (!calendarDay.isValid() || !clockTime.isValid())
         return std::nullopt;
-    return time;
+    const QDateTime result(calendarDay, clockTime);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
 }
 
 QString lengthSuffix(MeasureMode mode)
