@@ -1,7 +1,8 @@
 #include "AtomicFile.h"
 
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,30 +36,38 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
 {
     const QFileInfo target(targetPath);
     const QString folder = target.absolutePath();
-    QTemporaryFile temporary(folder + QLatin1Char('/') + QLatin1String(kAtomicTemporaryPrefix)
-                             + QStringLiteral("XXXXXX"));
-    if (!temporary.open()) {
-        setError(error, temporary.errorString());
+    QFile temporary;
+    for (int attempt = 0; attempt < 16 && !temporary.isOpen(); ++attempt) {
+        const QString digits = QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
+        temporary.setFileName(folder + QLatin1Char('/') + QLatin1String(kAtomicTemporaryPrefix) + digits);
+        // NewOnly: never write into a file that is already there.
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly) && temporary.exists())
+            continue;
+        if (!temporary.isOpen()) {
+            setError(error, temporary.errorString());
+            return false;
+        }
+    }
+    if (!temporary.isOpen()) {
+        setError(error, QStringLiteral("no free temporary name"));
         return false;
     }
-    // QTemporaryFile makes its file private to the owner; a stored file is an ordinary one.
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
-        setError(error, temporary.errorString());
+    const auto fail = [&](const QString& why) {
+        setError(error, why);
+        temporary.close();
+        temporary.remove();
         return false;
-    }
-    if (::fsync(temporary.handle()) != 0) {
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
+    };
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush())
+        return fail(temporary.errorString());
+    if (::fsync(temporary.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    temporary.close();
     const QByteArray from = QFile::encodeName(temporary.fileName());
     const QByteArray to = QFile::encodeName(target.absoluteFilePath());
     // rename(2) replaces the target atomically; QFile::rename refuses an existing target.
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    temporary.setAutoRemove(false);
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     syncFolder(folder);
     return true;
 }

@@ -3,9 +3,9 @@
 // flushed to disk, and the temporary file is renamed over the target. A crash leaves either
 // the old file or the new one, never a half-written target.
 //
-// The temporary name is ".tmp-" plus random letters: it has no person marker and no
-// extension, so a leftover of an interrupted write never looks like a stored measurement,
-// note or settings archive.
+// The temporary name is ".tmp-" plus upper-case hexadecimal digits: the stores match their
+// names in lower case ("b7c", "ptg", "int", "ini", "setup"), so a leftover of an interrupted
+// write can never be listed as a measurement, a note or the settings.
 #include <QByteArray>
 #include <QString>
 
