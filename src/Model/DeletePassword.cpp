@@ -1,5 +1,6 @@
 #include "DeletePassword.h"
 
+#include <QLibraryInfo>
 #include <QSettings>
 
 #include <crypt.h>
@@ -77,10 +78,11 @@ std::optional<QByteArray> readLineWithoutEcho(const char* prompt)
 
 } // namespace
 
+// The installation's settings folder (/etc/xdg on Debian), taken from the Qt build rather
+// than from XDG_CONFIG_DIRS, which whoever starts the program could point at a file of
+// their own and so choose the password.
 DeletePasswordStore::DeletePasswordStore()
-    : DeletePasswordStore(QSettings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Tessarin"),
-                                    QStringLiteral("Tessarin"))
-                              .fileName())
+    : DeletePasswordStore(QLibraryInfo::path(QLibraryInfo::SettingsPath) + QStringLiteral("/Tessarin/Tessarin.conf"))
 {
 }
 

@@ -17,7 +17,7 @@ inline constexpr char kSetDeletePasswordOption[] = "--set-delete-password";
 
 class DeletePasswordStore {
 public:
-    // Over the installation's system-scope settings file.
+    // Over the installation's settings file, /etc/xdg/Tessarin/Tessarin.conf on Debian.
     DeletePasswordStore();
     // Over another settings file (tests).
     explicit DeletePasswordStore(QString settingsFile);
