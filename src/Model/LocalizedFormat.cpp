@@ -58,14 +58,14 @@ std::optional<Placeholder> readPlaceholder(const QString& text, qsizetype& i, in
     return p;
 }
 
-QString cSpec(const Placeholder& p, const char* conversion)
+QString conversionText(const Placeholder& p, const char* conversion)
 {
-    QString spec = QStringLiteral("%") + p.flags;
+    QString text = QStringLiteral("%") + p.flags;
     if (p.width >= 0)
-        spec += QString::number(p.width);
+        text += QString::number(p.width);
     if (p.precision >= 0)
-        spec += QLatin1Char('.') + QString::number(p.precision);
-    return spec + QLatin1String(conversion);
+        text += QLatin1Char('.') + QString::number(p.precision);
+    return text + QLatin1String(conversion);
 }
 
 std::optional<QString> render(const Placeholder& p, const FormatArgument& argument)
@@ -83,8 +83,8 @@ std::optional<QString> render(const Placeholder& p, const FormatArgument& argume
         const std::int64_t* number = std::get_if<std::int64_t>(&value);
         if (!number)
             return std::nullopt;
-        // The spec is rebuilt from the parsed pieces and the type is known: asprintf is safe here.
-        return QString::asprintf(qPrintable(cSpec(p, c == 'u' ? "llu" : "lld")), static_cast<long long>(*number));
+        // The conversion text is rebuilt from the parsed pieces and the type is known: asprintf is safe here.
+        return QString::asprintf(qPrintable(conversionText(p, c == 'u' ? "llu" : "lld")), static_cast<long long>(*number));
     }
     double number = 0;
     if (const double* d = std::get_if<double>(&value))
@@ -94,7 +94,7 @@ std::optional<QString> render(const Placeholder& p, const FormatArgument& argume
     else
         return std::nullopt;
     const char conversion[] = {c, '\0'};
-    return QString::asprintf(qPrintable(cSpec(p, conversion)), number);
+    return QString::asprintf(qPrintable(conversionText(p, conversion)), number);
 }
 
 } // namespace
