@@ -1,0 +1,86 @@
+#include "DataFolder.h"
+
+#include "Console.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace tessarin {
+namespace {
+
+constexpr char kProductFolder[] = "Tessarin";
+constexpr char kDataFolder[] = "Tessarin/Data";
+
+QString firstLocation(QStandardPaths::StandardLocation directory)
+{
+    if (directory == QStandardPaths::DocumentsLocation)
+        return documentsFolderPath();
+    return QStandardPaths::writableLocation(directory);
+}
+
+QString productPath(const char* folder, const char* file)
+{
+    // Missing parents (a fresh account has no ~/Documents) are made too: without them no
+    // setting, person or recording could ever be stored.
+    if (createDirectoryInSearchPath(QString::fromLatin1(folder), true, QStandardPaths::DocumentsLocation))
+        consoleLine("Tessarin folder successfully created");
+    QString path = documentsFolderPath() + QLatin1Char('/') + QLatin1String(folder);
+    if (file)
+        path += QLatin1Char('/') + QLatin1String(file);
+    return path;
+}
+
+} // namespace
+
+QString documentsFolderPath()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath() + QStringLiteral("/Documents");
+    while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
+        documents.chop(1);
+    return documents;
+}
+
+bool createDirectoryInSearchPath(const QString& name, bool intermediates,
+                                 QStandardPaths::StandardLocation directory)
+{
+    const QString location = firstLocation(directory);
+    if (location.isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(location + QLatin1Char('/') + name);
+    if (intermediates)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    // mkdir(2) rather than QDir::mkdir, because the error line gives the system's reason,
+    // which QDir does not report.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return true;
+    const int error = errno;
+    consoleLine(QStringLiteral("Could not create the folder \"%1\": %2 (error %3)")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                    .arg(error)
+                    .toStdString());
+    return false;
+}
+
+QString dataFolderPath()
+{
+    return productPath(kDataFolder, nullptr);
+}
+
+QString setupFilePath()
+{
+    return productPath(kProductFolder, "setup");
+}
+
+QString databasePath()
+{
+    return productPath(kProductFolder, "tessarin.db");
+}
+
+} // namespace tessarin

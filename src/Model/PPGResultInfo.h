@@ -1,0 +1,63 @@
+#pragma once
+// One stored measurement as its sample file's name tells it, and the cache of its analysis.
+//
+// Sample-file names: "a" count "b" person "c" yyyyMMdd "d" HHmm "e" index "f." extension,
+// e.g. "a22500b7c20240305d0910e2f.ptg"; the date is local time, Gregorian, ASCII digits.
+// The extensions "ptg" (pulse), "int" (intervals) and "ini" (note) hold none of the
+// letters a..f, so a name splits into exactly seven pieces.
+#include "PPGResult.h"
+#include "SettingEnums.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessarin {
+
+class PPGResultInfo {
+public:
+    // Never fails: a piece that is missing or does not parse leaves its field at the
+    // default (3-minute HRV, person -1, the current time, index -1).
+    explicit PPGResultInfo(const QString& fileName);
+
+    MeasureMode measureMode = MeasureMode::HRVMode_3MIN;
+    std::int64_t userNO = -1;
+    QString filename;      // as listed, no folder part
+    QDateTime resultTime;  // to the minute
+    std::int64_t resultIndex = -1;
+    std::optional<PPGResult> ppgResult;   // the analysis, once a caller stored it
+
+    // "2024-03-05 09:10 - 45sec" (English "Mar-05-2024 09:10", German "05-März-2024 09:10").
+    QString listTitle(LanguageType language) const;
+    // "2024-03-05 09:10(2)".
+    QString indexedTitle(LanguageType language) const;
+    // The same in the language of the shared settings.
+    QString listTitle() const;
+    QString indexedTitle() const;
+
+    // The text after the last ".", e.g. "ptg"; empty when the name has none.
+    QString extension() const;
+    // The name with another extension: the note "….ini" of the pulse file "….ptg".
+    QString fileNameWithExtension(const QString& extension) const;
+
+    // The name a new sample file gets.
+    static QString sampleFileName(std::int64_t sampleCount, std::int64_t userNO, const QDateTime& time,
+                                  std::int64_t index, const QString& extension);
+    // "b7c": the piece every file name of person 7 holds.
+    static QString personMarker(std::int64_t userNO);
+};
+
+using PPGResultList = std::vector<std::shared_ptr<PPGResultInfo>>;
+
+// The date part of both titles.
+QString resultDateText(const QDateTime& time, LanguageType language);
+
+// Newest first, stable. Two measurements of the same minute: the higher index first, so
+// the latest recording is always at the front; equal time and index keep their order.
+void sortNewestFirst(PPGResultList& results);
+
+} // namespace tessarin

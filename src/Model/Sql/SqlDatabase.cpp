@@ -1,0 +1,79 @@
+#include "SqlDatabase.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace tessarin::sql {
+
+void SqlDatabase::Close::operator()(sqlite3* connection) const
+{
+    sqlite3_close(connection);
+}
+
+SqlDatabase::SqlDatabase(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result == SQLITE_OK) {
+        m_connection.reset(connection);
+        return;
+    }
+    // sqlite3 hands out a handle even when opening fails; it holds the reason.
+    m_openError = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
+    sqlite3_close(connection);
+}
+
+QString SqlDatabase::errorMessage() const
+{
+    if (!m_connection)
+        return m_openError;
+    return m_lastError.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_connection.get())) : m_lastError;
+}
+
+SqlStatement SqlDatabase::prepare(std::string_view text)
+{
+    m_lastError.clear();
+    if (!m_connection)
+        return {};
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_connection.get(), text.data(), int(text.size()), &statement, &tail) != SQLITE_OK)
+        return {};
+    SqlStatement prepared(statement);
+    const std::string_view rest(tail, std::size_t(text.data() + text.size() - tail));
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        m_lastError = QStringLiteral("more than one statement given");
+        return {};
+    }
+    return prepared;
+}
+
+SqlStatement SqlDatabase::run(const SqlQuery& query)
+{
+    SqlStatement statement = prepare(query.text);
+    if (statement.isValid() && !statement.bindAll(query.values)) {
+        m_lastError = QStringLiteral("the values do not fit the statement's parameters");
+        return {};
+    }
+    return statement;
+}
+
+bool SqlDatabase::execute(const SqlQuery& query)
+{
+    SqlStatement statement = run(query);
+    return statement.isValid() && statement.step() == SqlStatement::Step::Done;
+}
+
+std::int64_t SqlDatabase::lastInsertRowId() const
+{
+    return m_connection ? sqlite3_last_insert_rowid(m_connection.get()) : 0;
+}
+
+std::int64_t SqlDatabase::changes() const
+{
+    return m_connection ? sqlite3_changes64(m_connection.get()) : 0;
+}
+
+} // namespace tessarin::sql

@@ -1,0 +1,45 @@
+#pragma once
+// One sqlite3 connection, closed when it goes. A failed open leaves no connection and
+// every operation fails at once without touching a file.
+#include "SqlQuery.h"
+#include "SqlStatement.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct sqlite3;
+
+namespace tessarin::sql {
+
+class SqlDatabase {
+public:
+    // Opens read-write; a missing file is created.
+    explicit SqlDatabase(const QString& path);
+
+    bool isOpen() const { return m_connection != nullptr; }
+    // Why the open failed, or the last error of the connection.
+    QString errorMessage() const;
+
+    // Exactly one statement: a text holding a second one is refused.
+    SqlStatement prepare(std::string_view text);
+    // Prepares, binds and runs a statement that returns no rows.
+    bool execute(const SqlQuery& query);
+    // Prepares and binds a query whose rows the caller steps through.
+    SqlStatement run(const SqlQuery& query);
+
+    std::int64_t lastInsertRowId() const;
+    std::int64_t changes() const;
+
+private:
+    struct Close {
+        void operator()(sqlite3* connection) const;
+    };
+    std::unique_ptr<sqlite3, Close> m_connection;
+    QString m_openError;
+    QString m_lastError;
+};
+
+} // namespace tessarin::sql

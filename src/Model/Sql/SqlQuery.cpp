@@ -1,0 +1,93 @@
+#include "SqlQuery.h"
+
+namespace tessarin::sql {
+namespace {
+
+void appendWhere(SqlQuery& query, const std::vector<SqlCondition>& where)
+{
+    for (std::size_t i = 0; i < where.size(); ++i) {
+        query.text += i == 0 ? " WHERE " : " AND ";
+        query.text += where[i].text;
+        query.values.insert(query.values.end(), where[i].values.begin(), where[i].values.end());
+    }
+}
+
+} // namespace
+
+SqlCondition equals(SqlColumn column, SqlValue value)
+{
+    return {column.quoted() + " = ?", {std::move(value)}};
+}
+
+SqlCondition like(SqlColumn column, const QString& pattern)
+{
+    return {column.quoted() + " LIKE ?", {pattern}};
+}
+
+SqlCondition between(SqlColumn column, SqlValue low, SqlValue high)
+{
+    return {column.quoted() + " BETWEEN ? AND ?", {std::move(low), std::move(high)}};
+}
+
+SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns)
+{
+    SqlQuery query{"CREATE TABLE " + table.quoted() + " (", {}};
+    bool first = true;
+    for (const auto& [column, type] : columns) {
+        if (!first)
+            query.text += ", ";
+        first = false;
+        query.text += column.quoted() + " " + type.text();
+    }
+    query.text += ")";
+    return query;
+}
+
+SqlQuery insertQuery(SqlTable table, const SqlAssignments& values)
+{
+    SqlQuery query{"INSERT INTO " + table.quoted() + " (", {}};
+    std::string placeholders;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        query.text += (i ? ", " : "") + values[i].first.quoted();
+        placeholders += i ? ", ?" : "?";
+        query.values.push_back(values[i].second);
+    }
+    query.text += ") VALUES (" + placeholders + ")";
+    return query;
+}
+
+SqlQuery selectQuery(SqlTable table, std::initializer_list<SqlColumn> columns, const std::vector<SqlCondition>& where,
+                     std::optional<SqlColumn> orderBy)
+{
+    SqlQuery query{"SELECT ", {}};
+    bool first = true;
+    for (const SqlColumn& column : columns) {
+        query.text += (first ? "" : ", ") + column.quoted();
+        first = false;
+    }
+    query.text += " FROM " + table.quoted();
+    appendWhere(query, where);
+    if (orderBy)
+        query.text += " ORDER BY " + orderBy->quoted();
+    return query;
+}
+
+SqlQuery updateQuery(SqlTable table, const SqlAssignments& values, const std::vector<SqlCondition>& where)
+{
+    SqlQuery query{"UPDATE " + table.quoted() + " SET ", {}};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        query.text += (i ? ", " : "") + values[i].first.quoted() + " = ?";
+        query.values.push_back(values[i].second);
+    }
+    appendWhere(query, where);
+    return query;
+}
+
+SqlQuery deleteQuery(SqlTable table, const std::vector<SqlCondition>& where)
+{
+    SqlQuery query{"DELETE FROM " + table.quoted(), {}};
+    appendWhere(query, where);
+    return query;
+}
+
+} // namespace tessarin::sql

@@ -1,0 +1,227 @@
+#include "UserManager.h"
+
+#include "Console.h"
+#include "DataFolder.h"
+
+namespace tessarin {
+namespace {
+
+using namespace tessarin::sql;
+
+constexpr SqlTable kUserTable("USERINFO");
+constexpr SqlColumn kNo("NO");
+constexpr SqlColumn kId("ID");
+constexpr SqlColumn kName("Name");
+constexpr SqlColumn kGender("Gender");
+constexpr SqlColumn kBirthYear("Birth_Year");
+constexpr SqlColumn kBirthMonth("Birth_Month");
+constexpr SqlColumn kBirthDay("Birth_Day");
+constexpr SqlColumn kSaveTime("SaveTime");
+
+constexpr char kSaveTimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
+
+std::int64_t genderValue(GanderType gender)
+{
+    return rawValue(gender);
+}
+
+SqlAssignments personColumns(const UserInfo& user)
+{
+    return {{kId, user.strID},
+            {kName, user.strName},
+            {kGender, genderValue(user.genderType)},
+            {kBirthYear, user.yearBirth},
+            {kBirthMonth, user.monthBirth},
+            {kBirthDay, user.dayBirth}};
+}
+
+SqlQuery selectPeople(const std::vector<SqlCondition>& where)
+{
+    return selectQuery(kUserTable, {kNo, kId, kName, kGender, kBirthYear, kBirthMonth, kBirthDay, kSaveTime}, where,
+                       kNo);
+}
+
+void addPrefixMatch(std::vector<SqlCondition>& where, SqlColumn column, const std::optional<QString>& text)
+{
+    if (text && !text->isEmpty())
+        where.push_back(like(column, *text + QLatin1Char('%')));
+}
+
+} // namespace
+
+UserManager::UserManager(const QString& path)
+    : m_database(path)
+{
+    if (!m_database.isOpen())
+        consoleLine(m_database.errorMessage().toStdString());
+}
+
+UserManager& UserManager::shared()
+{
+    static UserManager manager(databasePath());
+    return manager;
+}
+
+QString UserManager::saveTimeText(const QDateTime& time)
+{
+    return time.toUTC().toString(QLatin1String(kSaveTimeFormat));
+}
+
+std::optional<QDateTime> UserManager::saveTimeFromText(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text, QLatin1String(kSaveTimeFormat));
+    if (!time.isValid())
+        return std::nullopt;
+    time.setTimeSpec(Qt::UTC);
+    return time.toLocalTime();
+}
+
+void UserManager::printError()
+{
+    consoleLine(m_database.errorMessage().toStdString());
+}
+
+void UserManager::createTable()
+{
+    if (!isOpen())
+        return;
+    // "INTEGER PRIMARY KEY" exactly: only that spelling makes "NO" the row number.
+    const SqlQuery create = createTableQuery(kUserTable, {{kNo, "INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL"},
+                                                          {kId, "TEXT NOT NULL"},
+                                                          {kName, "TEXT NOT NULL"},
+                                                          {kGender, "INTEGER NOT NULL"},
+                                                          {kBirthYear, "INTEGER NOT NULL"},
+                                                          {kBirthMonth, "INTEGER NOT NULL"},
+                                                          {kBirthDay, "INTEGER NOT NULL"},
+                                                          {kSaveTime, "TEXT"}});
+    if (m_database.execute(create))
+        consoleLine("Created User Table!!");
+    else
+        printError();
+}
+
+std::int64_t UserManager::insertUser(const UserInfo& user)
+{
+    if (!isOpen() || user.genderType == GanderType::All)
+        return -1;
+    if (!m_database.execute(insertQuery(kUserTable, personColumns(user)))) {
+        printError();
+        return -1;
+    }
+    const std::int64_t number = m_database.lastInsertRowId();
+    if (number < 1) {
+        consoleLine("Insert error");
+        return -1;
+    }
+    consoleLine("Inserted UserInfo!!");
+    return number;
+}
+
+UserList UserManager::readUsers(const SqlQuery& query, SaveTimeReading saveTime, std::optional<GanderType> unknownGender)
+{
+    UserList users;
+    if (!isOpen())
+        return users;
+    SqlStatement statement = m_database.run(query);
+    SqlStatement::Step step = statement.isValid() ? statement.step() : SqlStatement::Step::Error;
+    for (; step == SqlStatement::Step::Row; step = statement.step()) {
+        auto user = std::make_shared<UserInfo>();
+        user->userNO = statement.integer(0);
+        user->strID = statement.text(1);
+        user->strName = statement.text(2);
+        user->genderType = fromRawValue<GanderType>(statement.integer(3)).value_or(unknownGender.value_or(GanderType::Male));
+        user->yearBirth = statement.integer(4);
+        user->monthBirth = statement.integer(5);
+        user->dayBirth = statement.integer(6);
+        if (saveTime == SaveTimeReading::Read && !statement.isNull(7))
+            user->measureTime = saveTimeFromText(statement.text(7));
+        users.push_back(std::move(user));
+    }
+    if (step == SqlStatement::Step::Error) {
+        printError();
+        return {};
+    }
+    return users;
+}
+
+UserList UserManager::getAllUsers()
+{
+    return readUsers(selectPeople({}), SaveTimeReading::Skip);
+}
+
+UserList UserManager::searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
+                                  std::int64_t month, std::int64_t day)
+{
+    std::vector<SqlCondition> where;
+    addPrefixMatch(where, kId, id);
+    addPrefixMatch(where, kName, name);
+    if (gender != GanderType::All)
+        where.push_back(equals(kGender, genderValue(gender)));
+    if (year > 0)
+        where.push_back(equals(kBirthYear, year));
+    if (month > 0)
+        where.push_back(equals(kBirthMonth, month));
+    if (day > 0)
+        where.push_back(equals(kBirthDay, day));
+    return readUsers(selectPeople(where), SaveTimeReading::Read, gender);
+}
+
+UserList UserManager::searchUsersInRange(const UserRangeFilter& filter)
+{
+    std::vector<SqlCondition> where;
+    addPrefixMatch(where, kId, filter.id);
+    addPrefixMatch(where, kName, filter.name);
+    if (filter.gender && *filter.gender != GanderType::All)
+        where.push_back(equals(kGender, genderValue(*filter.gender)));
+    if (filter.fromYear && filter.toYear && *filter.fromYear > 0 && *filter.toYear > 0)
+        where.push_back(between(kBirthYear, *filter.fromYear, *filter.toYear));
+    if (filter.fromDate && filter.toDate)
+        where.push_back(between(kSaveTime, saveTimeText(*filter.fromDate), saveTimeText(*filter.toDate)));
+    UserList users = readUsers(selectPeople(where), SaveTimeReading::Read);
+    std::erase_if(users, [](const auto& user) { return !user->measureTime; });
+    return users;
+}
+
+std::shared_ptr<UserInfo> UserManager::findUserByID(const QString& id)
+{
+    UserList users = readUsers(selectPeople({equals(kId, id)}), SaveTimeReading::Read);
+    return users.empty() ? nullptr : users.front();
+}
+
+bool UserManager::updateSaveTime(std::int64_t userNO, const QDateTime& time)
+{
+    if (!isOpen())
+        return false;
+    if (!m_database.execute(updateQuery(kUserTable, {{kSaveTime, saveTimeText(time)}}, {equals(kNo, userNO)}))) {
+        printError();
+        return false;
+    }
+    consoleLine("Updated UserInfo!!");
+    return m_database.changes() >= 1;
+}
+
+bool UserManager::updateUser(const UserInfo& user)
+{
+    if (!isOpen() || user.genderType == GanderType::All)
+        return false;
+    if (!m_database.execute(updateQuery(kUserTable, personColumns(user), {equals(kNo, user.userNO)}))) {
+        printError();
+        return false;
+    }
+    consoleLine("Updated UserInfo!!");
+    return m_database.changes() >= 1;
+}
+
+bool UserManager::deleteUser(std::int64_t userNO)
+{
+    if (!isOpen())
+        return false;
+    if (!m_database.execute(deleteQuery(kUserTable, {equals(kNo, userNO)})))
+        printError();
+    else if (m_database.changes() == 1)
+        return true;
+    consoleLine("deleted error!!");
+    return false;
+}
+
+} // namespace tessarin

@@ -1,0 +1,46 @@
+#include "AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessarin {
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(AtomicFileTest, WritesAndReplacesLeavingNoTemporaryFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/a22500b7c20240305d0910e1f.ptg";
+    ASSERT_TRUE(writeFileAtomically(path, "first"));
+    EXPECT_EQ(contents(path), "first");
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray()));
+    EXPECT_EQ(contents(path), "");
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(100000, 'x')));
+    EXPECT_EQ(contents(path).size(), 100000);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a22500b7c20240305d0910e1f.ptg"});
+    EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOther);
+}
+
+TEST(AtomicFileTest, FailureLeavesTheTargetAndSaysWhy)
+{
+    QTemporaryDir folder;
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(folder.path() + "/missing/setup", "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A folder where the file belongs cannot be replaced by a file.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("setup"));
+    EXPECT_FALSE(writeFileAtomically(folder.path() + "/setup", "x", &error));
+    EXPECT_TRUE(QFileInfo(folder.path() + "/setup").isDir());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+} // namespace
+} // namespace tessarin

@@ -1,0 +1,80 @@
+#include "DataFolder.h"
+
+#include "Console.h"
+#include "ModelTestCase.h"
+
+#include <QFileInfo>
+
+namespace tessarin {
+namespace {
+
+using DataFolderTest = testing::ModelTestCase;
+
+constexpr char kCreated[] = "Tessarin folder successfully created\n";
+
+bool startsWithErrorLine(const std::string& text, const QString& folder)
+{
+    return text.rfind("Could not create the folder \"" + folder.toStdString() + "\": File exists", 0) == 0
+        && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+TEST_F(DataFolderTest, FirstStartMakesTheProductFolderAndLaterRequestsPrintOneErrorLine)
+{
+    ASSERT_TRUE(QDir(documents()).exists() == false);
+    ConsoleCapture console;
+    EXPECT_EQ(setupFilePath(), product() + "/setup");
+    EXPECT_EQ(console.text(), kCreated);
+    EXPECT_TRUE(QFileInfo(product()).isDir());
+
+    console.clear();
+    EXPECT_EQ(databasePath(), product() + "/tessarin.db");
+    EXPECT_TRUE(startsWithErrorLine(console.text(), product())) << console.text();
+
+    console.clear();
+    EXPECT_EQ(dataFolderPath(), product() + "/Data");
+    EXPECT_EQ(console.text(), kCreated);
+    console.clear();
+    EXPECT_EQ(dataFolderPath(), product() + "/Data");
+    EXPECT_TRUE(startsWithErrorLine(console.text(), product() + "/Data")) << console.text();
+}
+
+TEST_F(DataFolderTest, DataFolderRequestedFirstMakesItsParentsWithOneLine)
+{
+    // A fresh Linux account often has no ~/Documents at all.
+    ConsoleCapture console;
+    EXPECT_EQ(dataFolderPath(), product() + "/Data");
+    EXPECT_EQ(console.text(), kCreated);
+    EXPECT_TRUE(QFileInfo(product() + "/Data").isDir());
+}
+
+TEST_F(DataFolderTest, DeletedDataFolderIsMadeAgain)
+{
+    ConsoleCapture console;
+    (void)dataFolderPath();
+    ASSERT_TRUE(QDir(product() + "/Data").removeRecursively());
+    console.clear();
+    EXPECT_EQ(dataFolderPath(), product() + "/Data");
+    EXPECT_EQ(console.text(), kCreated);
+}
+
+TEST_F(DataFolderTest, FolderThatCannotBeMadeIsReportedAndThePathStillReturned)
+{
+    // A plain file where the product folder belongs.
+    ASSERT_TRUE(writeFile(product(), "not a folder"));
+    ConsoleCapture console;
+    EXPECT_EQ(dataFolderPath(), product() + "/Data");
+    EXPECT_NE(console.text().find("Could not create the folder"), std::string::npos);
+    EXPECT_EQ(console.text().find("successfully"), std::string::npos);
+}
+
+TEST_F(DataFolderTest, CreateDirectoryWithoutIntermediatesNeedsTheParent)
+{
+    ConsoleCapture console;
+    EXPECT_FALSE(createDirectoryInSearchPath("Tessarin/Data", false, QStandardPaths::DocumentsLocation));
+    EXPECT_FALSE(QFileInfo(product()).exists());
+    EXPECT_TRUE(createDirectoryInSearchPath("Tessarin/Data", true, QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(QFileInfo(product() + "/Data").isDir());
+}
+
+} // namespace
+} // namespace tessarin

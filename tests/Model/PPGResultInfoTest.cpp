@@ -1,0 +1,126 @@
+#include "PPGResultInfo.h"
+
+#include "Console.h"
+#include "DataContainerSingleton.h"
+#include "ModelTestCase.h"
+
+namespace tessarin {
+namespace {
+
+const QDateTime kNow(QDate(2026, 1, 2), QTime(3, 4, 5));
+
+using PPGResultInfoTest = testing::ModelTestCase;
+
+struct NameCase {
+    const char* name;
+    MeasureMode mode;
+    std::int64_t userNO;
+    QDateTime time;
+    std::int64_t index;
+};
+
+TEST_F(PPGResultInfoTest, ParsesEveryPieceOfTheNameOrKeepsItsDefault)
+{
+    FixedClock clock(kNow);
+    const QDateTime march5(QDate(2024, 3, 5), QTime(9, 10));
+    const NameCase cases[] = {
+        {"a22500b7c20240305d0910e2f.ptg", MeasureMode::APGMode, 7, march5, 2},
+        {"a90000b7c20240305d0910e2f.int", MeasureMode::HRVMode_3MIN, 7, march5, 2},
+        {"a150000b12c20241231d2359e10f.ini", MeasureMode::HRVMode_5MIN, 12, QDateTime(QDate(2024, 12, 31), QTime(23, 59)), 10},
+        {"a12345b7c20240305d0910e2f.ptg", MeasureMode::HRVMode_3MIN, 7, march5, 2},
+        {"axb7c20240305d0910e2f.ptg", MeasureMode::HRVMode_3MIN, 7, march5, 2},
+        {"a22500bxc20240305d0910e2f.ptg", MeasureMode::APGMode, -1, march5, 2},
+        {"a22500b7c20241345d0910e2f.ptg", MeasureMode::APGMode, 7, kNow, 2},    // no such date
+        {"a22500b7c20240305d2460e2f.ptg", MeasureMode::APGMode, 7, kNow, 2},    // no such time
+        {"a22500b7c2024035d0910e2f.ptg", MeasureMode::APGMode, 7, kNow, 2},     // a digit short
+        {"a22500b7c20240305d0910ef.ptg", MeasureMode::APGMode, 7, march5, -1},  // empty index
+        {"a22500b7c20240305d0910e 2f.ptg", MeasureMode::APGMode, 7, march5, -1},
+        {"a+22500b-3c20240305d0910e2f.ptg", MeasureMode::APGMode, -3, march5, 2},
+        {"A22500B7C20240305D0910E2F.ptg", MeasureMode::HRVMode_3MIN, -1, kNow, -1},   // upper case does not split
+        {"b3c.ptg", MeasureMode::HRVMode_3MIN, -1, kNow, -1},
+        {"", MeasureMode::HRVMode_3MIN, -1, kNow, -1},
+        {"a99999999999999999999b7c20240305d0910e2f.ptg", MeasureMode::HRVMode_3MIN, 7, march5, 2},
+    };
+    for (const auto& c : cases) {
+        const PPGResultInfo info{QString::fromUtf8(c.name)};
+        EXPECT_EQ(info.measureMode, c.mode) << c.name;
+        EXPECT_EQ(info.userNO, c.userNO) << c.name;
+        EXPECT_EQ(info.resultTime, c.time) << c.name;
+        EXPECT_EQ(info.resultTime.timeSpec(), Qt::LocalTime) << c.name;
+        EXPECT_EQ(info.resultIndex, c.index) << c.name;
+        EXPECT_EQ(info.filename, c.name);
+        EXPECT_FALSE(info.ppgResult.has_value());
+    }
+}
+
+TEST_F(PPGResultInfoTest, TitlesByLanguage)
+{
+    const PPGResultInfo apg("a22500b7c20240305d0910e2f.ptg");
+    EXPECT_EQ(apg.listTitle(LanguageType::KOREAN), "2024-03-05 09:10 - 45sec");
+    EXPECT_EQ(apg.indexedTitle(LanguageType::KOREAN), "2024-03-05 09:10(2)");
+    EXPECT_EQ(apg.listTitle(LanguageType::ENGLISH), "Mar-05-2024 09:10 - 45sec");
+    EXPECT_EQ(apg.listTitle(LanguageType::GERMANY), QStringLiteral("05-März-2024 09:10 - 45sec"));
+    EXPECT_EQ(apg.indexedTitle(LanguageType::JAPANESE), "2024-03-05 09:10(2)");
+    EXPECT_EQ(apg.listTitle(LanguageType::CHINESE), "2024-03-05 09:10 - 45sec");
+    EXPECT_EQ(PPGResultInfo("a90000b1c20241201d1800e1f.ptg").listTitle(LanguageType::GERMANY), "01-Dez.-2024 18:00 - 3 min");
+    EXPECT_EQ(PPGResultInfo("a150000b1c20240915d0005e11f.ptg").listTitle(LanguageType::ENGLISH), "Sep-15-2024 00:05 - 5 min");
+
+    {
+        ConsoleCapture quiet;
+        DataContainerSingleton::shared().setInfo->languageSet = LanguageType::ENGLISH;
+    }
+    EXPECT_EQ(apg.listTitle(), "Mar-05-2024 09:10 - 45sec");
+    EXPECT_EQ(apg.indexedTitle(), "Mar-05-2024 09:10(2)");
+    DataContainerSingleton::shared().setInfo->languageSet = LanguageType::KOREAN;
+    EXPECT_EQ(apg.listTitle(), "2024-03-05 09:10 - 45sec");
+}
+
+TEST_F(PPGResultInfoTest, NewestFirstWithTheHigherIndexFirstWithinAMinute)
+{
+    PPGResultList list;
+    for (const char* name : {"a22500b7c20240101d0900e1f.ptg", "a22500b7c20240305d0910e2f.ptg", "a22500b7c20240305d0910e3f.ptg",
+                             "a22500b7c20231231d2359e9f.ptg", "a90000b7c20240305d0910e3f.ptg"})
+        list.push_back(std::make_shared<PPGResultInfo>(name));
+    const auto* sameTimeAndIndex = list[4].get();
+    sortNewestFirst(list);
+    QStringList order;
+    for (const auto& info : list)
+        order << info->filename;
+    EXPECT_EQ(order, (QStringList{"a22500b7c20240305d0910e3f.ptg", "a90000b7c20240305d0910e3f.ptg",
+                                  "a22500b7c20240305d0910e2f.ptg", "a22500b7c20240101d0900e1f.ptg",
+                                  "a22500b7c20231231d2359e9f.ptg"}));
+    EXPECT_EQ(list[1].get(), sameTimeAndIndex);   // equal time and index keep the listing order
+}
+
+TEST_F(PPGResultInfoTest, NamesForTheFileStoreAndTheNotes)
+{
+    const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
+    const QString name = PPGResultInfo::sampleFileName(22500, 7, time, 2, "ptg");
+    EXPECT_EQ(name, "a22500b7c20240305d0910e2f.ptg");
+    const PPGResultInfo info(name);
+    EXPECT_EQ(info.userNO, 7);
+    EXPECT_EQ(info.resultTime, time);
+    EXPECT_EQ(info.extension(), "ptg");
+    EXPECT_EQ(info.fileNameWithExtension("ini"), "a22500b7c20240305d0910e2f.ini");
+    EXPECT_EQ(PPGResultInfo("noextension").fileNameWithExtension("ini"), "noextension.ini");
+    EXPECT_EQ(PPGResultInfo("noextension").extension(), "");
+    EXPECT_EQ(PPGResultInfo::personMarker(7), "b7c");
+    EXPECT_FALSE(name.contains(PPGResultInfo::personMarker(77)));
+}
+
+TEST(PPGResultTest, FreshRecordHoldsMinusOneAndEmptyLists)
+{
+    const PPGResult result;
+    EXPECT_EQ(result.stressScore, -1.0);
+    EXPECT_EQ(result.RatioScore, -1.0);
+    EXPECT_EQ(result.hrtState, -1);
+    EXPECT_EQ(result.Age, -1);
+    EXPECT_EQ(result.type, -1);
+    EXPECT_EQ(result.dRBVScore, -1.0);
+    EXPECT_TRUE(result.dPw.empty());
+    EXPECT_TRUE(result.nInterval.empty());
+    EXPECT_TRUE(result.npParaX.empty());
+}
+
+} // namespace
+} // namespace tessarin

@@ -1,0 +1,70 @@
+#include "Sql/SqlDatabase.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tessarin::sql {
+namespace {
+
+constexpr SqlTable kTable("T");
+constexpr SqlColumn kA("A");
+constexpr SqlColumn kB("B");
+
+class SqlLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_database.isOpen());
+        ASSERT_TRUE(m_database.execute(createTableQuery(kTable, {{kA, "INTEGER"}, {kB, "TEXT"}})));
+    }
+    QTemporaryDir m_folder;
+    SqlDatabase m_database{m_folder.path() + "/test.db"};
+};
+
+TEST_F(SqlLayerTest, StatementsAreBuiltFromNamesAndPlaceholdersOnly)
+{
+    const SqlQuery select = selectQuery(kTable, {kA, kB}, {equals(kA, std::int64_t(1)), like(kB, "x%"),
+                                                         between(kA, std::int64_t(0), std::int64_t(9))}, kA);
+    EXPECT_EQ(select.text, R"(SELECT "A", "B" FROM "T" WHERE "A" = ? AND "B" LIKE ? AND "A" BETWEEN ? AND ? ORDER BY "A")");
+    EXPECT_EQ(select.values.size(), 4u);
+    EXPECT_EQ(insertQuery(kTable, {{kA, std::int64_t(1)}, {kB, QString("v")}}).text,
+              R"(INSERT INTO "T" ("A", "B") VALUES (?, ?))");
+    EXPECT_EQ(updateQuery(kTable, {{kB, QString("v")}}, {equals(kA, std::int64_t(1))}).text,
+              R"(UPDATE "T" SET "B" = ? WHERE "A" = ?)");
+    EXPECT_EQ(deleteQuery(kTable, {}).text, R"(DELETE FROM "T")");
+}
+
+TEST_F(SqlLayerTest, EmptyTextIsStoredAsEmptyAndNullAsNull)
+{
+    ASSERT_TRUE(m_database.execute(insertQuery(kTable, {{kA, std::int64_t(1)}, {kB, QString()}})));
+    ASSERT_TRUE(m_database.execute(insertQuery(kTable, {{kA, std::int64_t(2)}, {kB, std::monostate{}}})));
+    SqlStatement rows = m_database.run(selectQuery(kTable, {kA, kB}, {}, kA));
+    ASSERT_EQ(rows.step(), SqlStatement::Step::Row);
+    EXPECT_FALSE(rows.isNull(1));
+    EXPECT_EQ(rows.text(1), "");
+    ASSERT_EQ(rows.step(), SqlStatement::Step::Row);
+    EXPECT_TRUE(rows.isNull(1));
+    EXPECT_EQ(rows.step(), SqlStatement::Step::Done);
+}
+
+TEST_F(SqlLayerTest, RefusesASecondStatementAndMismatchedValues)
+{
+    EXPECT_FALSE(m_database.prepare(R"(SELECT 1; DELETE FROM "T")").isValid());
+    EXPECT_FALSE(m_database.errorMessage().isEmpty());
+    EXPECT_TRUE(m_database.prepare("SELECT 1;  \n").isValid());
+    EXPECT_FALSE(m_database.execute({R"(INSERT INTO "T" ("A") VALUES (?))", {}}));
+    EXPECT_FALSE(m_database.execute({"SELEC nonsense", {}}));
+}
+
+TEST(SqlDatabaseTest, UnopenablePathLeavesNoConnection)
+{
+    QTemporaryDir folder;
+    SqlDatabase database(folder.path());   // a folder is no database file
+    EXPECT_FALSE(database.isOpen());
+    EXPECT_FALSE(database.errorMessage().isEmpty());
+    EXPECT_FALSE(database.execute({"SELECT 1", {}}));
+    EXPECT_EQ(database.changes(), 0);
+}
+
+} // namespace
+} // namespace tessarin::sql

@@ -1,0 +1,326 @@
+#include "UserManager.h"
+
+#include "Console.h"
+#include "ModelTestCase.h"
+
+#include <sqlite3.h>
+
+namespace tessarin {
+namespace {
+
+UserInfo person(const QString& id, const QString& name, GanderType gender = GanderType::Female, std::int64_t year = 1980,
+                std::int64_t month = 5, std::int64_t day = 17)
+{
+    UserInfo user;
+    user.strID = id;
+    user.strName = name;
+    user.genderType = gender;
+    user.yearBirth = year;
+    user.monthBirth = month;
+    user.dayBirth = day;
+    return user;
+}
+
+QStringList names(const UserList& users)
+{
+    QStringList result;
+    for (const auto& user : users)
+        result << user->strName;
+    return result;
+}
+
+class UserManagerTest : public testing::ModelTestCase {
+protected:
+    void SetUp() override
+    {
+        ModelTestCase::SetUp();
+        QDir().mkpath(product());
+        m_path = product() + "/tessarin.db";
+    }
+
+    std::unique_ptr<UserManager> open()
+    {
+        auto manager = std::make_unique<UserManager>(m_path);
+        manager->createTable();
+        return manager;
+    }
+
+    // Writes a row the store itself would refuse, as a damaged or foreign database may hold.
+    void rawInsert(const char* statement)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    QString m_path;
+    ConsoleCapture m_console;
+};
+
+TEST_F(UserManagerTest, SecondStartKeepsTheTableAndPrintsTheError)
+{
+    {
+        auto manager = open();
+        EXPECT_EQ(m_console.text(), "Created User Table!!\n");
+        EXPECT_EQ(manager->insertUser(person("A1", "Ahn")), 1);
+    }
+    m_console.clear();
+    auto manager = open();
+    EXPECT_EQ(m_console.text(), "table \"USERINFO\" already exists\n");
+    EXPECT_EQ(names(manager->getAllUsers()), QStringList{"Ahn"});
+}
+
+TEST_F(UserManagerTest, InsertReturnsNumbersThatAreNeverGivenAgain)
+{
+    auto manager = open();
+    m_console.clear();
+    EXPECT_EQ(manager->insertUser(person("A", "One")), 1);
+    EXPECT_EQ(manager->insertUser(person("B", "Two", GanderType::Male)), 2);
+    EXPECT_EQ(m_console.text(), "Inserted UserInfo!!\nInserted UserInfo!!\n");
+    EXPECT_TRUE(manager->deleteUser(2));
+    // The deleted person's files can never attach to the next one.
+    EXPECT_EQ(manager->insertUser(person("C", "Three")), 3);
+
+    m_console.clear();
+    EXPECT_EQ(manager->insertUser(person("D", "Nobody", GanderType::All)), -1);
+    EXPECT_EQ(m_console.text(), "");
+    EXPECT_EQ(names(manager->getAllUsers()), (QStringList{"One", "Three"}));
+}
+
+TEST_F(UserManagerTest, ListsReadTheMeasurementTimeWhereTheyShould)
+{
+    auto manager = open();
+    const std::int64_t number = manager->insertUser(person("P7", "Park", GanderType::Male, 1975, 2, 29));
+    const QDateTime measured(QDate(2024, 3, 5), QTime(9, 10));
+    EXPECT_TRUE(manager->updateSaveTime(number, measured));
+
+    const UserList all = manager->getAllUsers();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_FALSE(all[0]->measureTime.has_value());
+    EXPECT_EQ(all[0]->userNO, number);
+    EXPECT_EQ(all[0]->strID, "P7");
+    EXPECT_EQ(all[0]->genderType, GanderType::Male);
+    EXPECT_EQ(all[0]->yearBirth, 1975);
+    EXPECT_EQ(all[0]->monthBirth, 2);
+    EXPECT_EQ(all[0]->dayBirth, 29);
+
+    const UserList found = manager->searchUsers("", "", GanderType::All, 0, 0, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->measureTime, measured);
+    ASSERT_NE(manager->findUserByID("P7"), nullptr);
+    EXPECT_EQ(manager->findUserByID("P7")->measureTime, measured);
+}
+
+TEST_F(UserManagerTest, SearchFollowsTheRulesOfLike)
+{
+    auto manager = open();
+    for (const char* name : {"Kim", "kang", "Lee", "Okim", "100% Kim", "K_9"})
+        manager->insertUser(person(QString("ID-") + name, name));
+    manager->insertUser(person("M1", "Kwon", GanderType::Male, 1990, 1, 2));
+    const auto byName = [&](const char* text) { return names(manager->searchUsers("", text, GanderType::All, 0, 0, 0)); };
+    EXPECT_EQ(byName("k"), (QStringList{"Kim", "kang", "K_9", "Kwon"}));   // prefix, ASCII case ignored
+    EXPECT_EQ(byName("_"), (QStringList{"Kim", "kang", "Lee", "Okim", "100% Kim", "K_9", "Kwon"}));
+    EXPECT_EQ(byName("%kim"), (QStringList{"Kim", "Okim", "100% Kim"}));
+    EXPECT_EQ(byName("K_"), (QStringList{"Kim", "kang", "K_9", "Kwon"}));
+    EXPECT_EQ(byName("im"), QStringList{});
+    EXPECT_EQ(names(manager->searchUsers("id-k", "", GanderType::All, 0, 0, 0)), (QStringList{"Kim", "kang", "K_9"}));
+    EXPECT_EQ(names(manager->searchUsers("", "K", GanderType::Male, 0, 0, 0)), QStringList{"Kwon"});
+    EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, 1990, 1, 0)), QStringList{"Kwon"});
+    EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, 1990, 1, 3)), QStringList{});
+    EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, -1, -5, 0)).size(), 7);   // <= 0 means any
+}
+
+TEST_F(UserManagerTest, HostileAndForeignTextIsStoredAndFoundLiterally)
+{
+    auto manager = open();
+    const QString texts[] = {
+        "x' OR '1'='1", "O'Brien", R"(Robert"); DROP TABLE "USERINFO"; --)", "semi;colon", "김철수", "北京", "",
+    };
+    for (const QString& text : texts)
+        ASSERT_GT(manager->insertUser(person(text, text)), 0) << text.toStdString();
+    const UserList all = manager->getAllUsers();
+    ASSERT_EQ(all.size(), std::size(texts));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->strName, texts[i]);
+        EXPECT_EQ(all[i]->strID, texts[i]);
+        if (texts[i].isEmpty())
+            continue;
+        const auto found = manager->findUserByID(texts[i]);
+        ASSERT_NE(found, nullptr) << texts[i].toStdString();
+        EXPECT_EQ(found->userNO, all[i]->userNO);
+        EXPECT_EQ(names(manager->searchUsers("", texts[i], GanderType::All, 0, 0, 0)).front(), texts[i]);
+    }
+    EXPECT_EQ(manager->findUserByID("x' OR 'a'='a"), nullptr);
+    EXPECT_EQ(manager->findUserByID("o'brien"), nullptr);   // exact, case and all
+    EXPECT_TRUE(manager->searchUsers("' OR 1=1 --", "", GanderType::All, 0, 0, 0).empty());
+
+    UserInfo edited = *all[0];
+    edited.strName = "'; DELETE FROM \"USERINFO\"; --";
+    EXPECT_TRUE(manager->updateUser(edited));
+    EXPECT_EQ(manager->getAllUsers().size(), std::size(texts));
+    EXPECT_EQ(manager->getAllUsers()[0]->strName, edited.strName);
+}
+
+TEST_F(UserManagerTest, RangeSearchWithAndWithoutBounds)
+{
+    auto manager = open();
+    const std::int64_t early = manager->insertUser(person("E", "Early", GanderType::Female, 1960));
+    const std::int64_t late = manager->insertUser(person("L", "Late", GanderType::Male, 1995));
+    manager->insertUser(person("N", "Never", GanderType::Male, 1970));
+    manager->updateSaveTime(early, QDateTime(QDate(2024, 1, 10), QTime(0, 0)));
+    manager->updateSaveTime(late, QDateTime(QDate(2024, 3, 5), QTime(23, 59, 30)));
+
+    const auto range = [&](UserRangeFilter filter) { return names(manager->searchUsersInRange(filter)); };
+    EXPECT_EQ(range({}), (QStringList{"Early", "Late"}));   // only the measured
+    EXPECT_EQ(range({.gender = GanderType::Male}), QStringList{"Late"});
+    EXPECT_EQ(range({.gender = GanderType::All}), (QStringList{"Early", "Late"}));
+    EXPECT_EQ(range({.fromYear = 1950, .toYear = 1970}), QStringList{"Early"});
+    EXPECT_EQ(range({.fromYear = 0, .toYear = 1970}), (QStringList{"Early", "Late"}));   // no year condition
+    EXPECT_EQ(range({.fromYear = 1990, .toYear = 1950}), QStringList{});                  // reversed: nobody
+    const QDateTime dayStart(QDate(2024, 3, 5), QTime(0, 0));
+    const QDateTime dayEnd(QDate(2024, 3, 5), QTime(23, 59, 59));
+    EXPECT_EQ(range({.fromDate = dayStart, .toDate = dayEnd}), QStringList{"Late"});   // the whole last day
+    EXPECT_EQ(range({.fromDate = dayEnd, .toDate = dayStart}), QStringList{});
+    EXPECT_EQ(range({.name = "ea", .fromDate = dayStart}), (QStringList{"Early"}));
+    EXPECT_EQ(range({.id = "L", .fromDate = dayStart}), (QStringList{"Late"}));   // one date bound: none applied
+}
+
+TEST_F(UserManagerTest, UpdatesReportWhetherAPersonChanged)
+{
+    auto manager = open();
+    const std::int64_t number = manager->insertUser(person("U", "Before"));
+    const QDateTime measured(QDate(2023, 12, 31), QTime(18, 0));
+    EXPECT_TRUE(manager->updateSaveTime(number, measured));
+    UserInfo edited = person("U2", "After", GanderType::Male, 1999, 12, 31);
+    edited.userNO = number;
+    EXPECT_TRUE(manager->updateUser(edited));
+    const auto stored = manager->findUserByID("U2");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->strName, "After");
+    EXPECT_EQ(stored->yearBirth, 1999);
+    EXPECT_EQ(stored->measureTime, measured);   // untouched by an edit
+
+    edited.userNO = 99;
+    EXPECT_FALSE(manager->updateUser(edited));
+    EXPECT_FALSE(manager->updateSaveTime(99, measured));
+    m_console.clear();
+    edited.userNO = number;
+    edited.genderType = GanderType::All;
+    EXPECT_FALSE(manager->updateUser(edited));
+    EXPECT_EQ(m_console.text(), "");
+    EXPECT_FALSE(manager->deleteUser(99));
+    EXPECT_EQ(m_console.text(), "deleted error!!\n");
+}
+
+TEST_F(UserManagerTest, StoredGenderOutsideTheRange)
+{
+    auto manager = open();
+    rawInsert(R"(INSERT INTO "USERINFO" ("ID", "Name", "Gender", "Birth_Year", "Birth_Month", "Birth_Day")
+                 VALUES ('a', 'Seven', 7, 1980, 1, 1), ('b', 'Two', 2, 1980, 1, 1), ('c', 'One', 1, 1980, 1, 1))");
+    const UserList all = manager->getAllUsers();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->genderType, GanderType::Male);
+    EXPECT_EQ(all[1]->genderType, GanderType::All);
+    EXPECT_EQ(all[2]->genderType, GanderType::Female);
+    const UserList searched = manager->searchUsers("", "", GanderType::All, 0, 0, 0);
+    EXPECT_EQ(searched[0]->genderType, GanderType::All);   // reads as the gender asked for
+    EXPECT_EQ(names(manager->searchUsers("", "", GanderType::Male, 0, 0, 0)), QStringList{});
+}
+
+TEST_F(UserManagerTest, DatabaseThatCannotBeOpenedFailsEveryOperationCleanly)
+{
+    ASSERT_TRUE(QDir().mkpath(m_path));   // a folder where the file belongs
+    UserManager manager(m_path);
+    EXPECT_FALSE(manager.isOpen());
+    EXPECT_FALSE(m_console.text().empty());
+    m_console.clear();
+    manager.createTable();
+    EXPECT_EQ(manager.insertUser(person("A", "B")), -1);
+    EXPECT_TRUE(manager.getAllUsers().empty());
+    EXPECT_TRUE(manager.searchUsers("", "", GanderType::All, 0, 0, 0).empty());
+    EXPECT_TRUE(manager.searchUsersInRange({}).empty());
+    EXPECT_EQ(manager.findUserByID("A"), nullptr);
+    EXPECT_FALSE(manager.updateSaveTime(1, QDateTime::currentDateTime()));
+    EXPECT_FALSE(manager.updateUser(person("A", "B")));
+    EXPECT_FALSE(manager.deleteUser(1));
+    EXPECT_EQ(m_console.text(), "");
+}
+
+TEST_F(UserManagerTest, GarbageTruncatedAndEmptyDatabaseFiles)
+{
+    ASSERT_TRUE(writeFile(m_path, QByteArray(5000, 'g')));
+    {
+        auto manager = open();
+        EXPECT_EQ(m_console.text(), "file is not a database\n");
+        EXPECT_EQ(manager->insertUser(person("A", "B")), -1);
+        EXPECT_TRUE(manager->getAllUsers().empty());
+    }
+    EXPECT_EQ(readFile(m_path), QByteArray(5000, 'g'));   // nothing overwritten
+
+    // A database cut short after its first page.
+    QFile::remove(m_path);
+    {
+        auto manager = open();
+        for (int i = 0; i < 200; ++i)
+            manager->insertUser(person(QString::number(i), QString(300, 'n')));
+    }
+    QFile::resize(m_path, 4096 + 100);
+    {
+        auto manager = open();
+        EXPECT_TRUE(manager->getAllUsers().empty());
+        EXPECT_EQ(manager->findUserByID("5"), nullptr);
+    }
+
+    // An empty file is an empty database.
+    ASSERT_TRUE(writeFile(m_path, QByteArray()));
+    m_console.clear();
+    auto manager = open();
+    EXPECT_EQ(m_console.text(), "Created User Table!!\n");
+    EXPECT_EQ(manager->insertUser(person("A", "B")), 1);
+}
+
+TEST(UserInfoTest, BirthDateAndAge)
+{
+    const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
+    FixedClock clock(now);
+    const struct {
+        std::int64_t year, month, day;
+        QDateTime expected;
+    } dates[] = {
+        {1980, 2, 29, QDateTime(QDate(1980, 2, 29), QTime(0, 0))},
+        {1981, 2, 29, now},
+        {1990, 4, 31, now},
+        {-1, -1, -1, now},
+        {0, 1, 1, now},
+        {10000, 1, 1, now},
+        {2000, 13, 1, now},
+    };
+    for (const auto& d : dates) {
+        UserInfo user;
+        user.yearBirth = d.year;
+        user.monthBirth = d.month;
+        user.dayBirth = d.day;
+        EXPECT_EQ(user.birthDate(), d.expected) << d.year << "-" << d.month << "-" << d.day;
+    }
+    UserInfo user;
+    EXPECT_EQ(user.age(), 2026);   // unset birth year: current year plus one
+    user.yearBirth = 2025;
+    EXPECT_EQ(user.age(), 0);
+    user.yearBirth = 2030;
+    EXPECT_EQ(user.age(), -5);
+}
+
+TEST(SaveTimeTest, StoredAsUtcTextInTimeOrder)
+{
+    const QDateTime local(QDate(2024, 3, 5), QTime(9, 10, 7, 450));
+    const QString text = UserManager::saveTimeText(local);
+    EXPECT_EQ(text, local.toUTC().toString("yyyy-MM-ddTHH:mm:ss"));
+    EXPECT_EQ(UserManager::saveTimeFromText(text), local.addMSecs(-450));
+    EXPECT_LT(UserManager::saveTimeText(local), UserManager::saveTimeText(local.addSecs(1)));
+    EXPECT_EQ(UserManager::saveTimeFromText("2024-13-01T00:00:00"), std::nullopt);
+    EXPECT_EQ(UserManager::saveTimeFromText(""), std::nullopt);
+}
+
+} // namespace
+} // namespace tessarin
