@@ -65,25 +65,26 @@ double slotX(double slot, std::int64_t maxXCount, double width)
     return slot / static_cast<double>(maxXCount) * width;
 }
 
-QList<QPolygonF> scrollDataRuns(std::span<const double> values, const ScrollLayout& layout)
+bool isSlotShown(std::int64_t slot, double value, const ScrollLayout& layout)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (layout.graphMode == GRAPH_MODE::Redraw && slot >= layout.maxXCount - 5)
+        return false;
+    const std::int64_t gapEnd = layout.redrawIndex + std::max<std::int64_t>(layout.redrawGap, 0);
+    return !(layout.isClearGap && slot >= layout.redrawIndex && slot <= gapEnd);
+}
+
+QList<QPolygonF> scrollDataRuns(std::span<const double> values, const ScrollLayout& layout,
+                                std::int64_t firstSlot, std::int64_t lastSlot)
 {
     if (layout.maxXCount <= 0)
         return {};
-    const bool sweeping = layout.graphMode == GRAPH_MODE::Redraw;
-    const auto count = static_cast<std::int64_t>(values.size());
-    std::int64_t gap = layout.redrawIndex;
+    const std::int64_t last = std::min(lastSlot, static_cast<std::int64_t>(values.size()) - 1);
     RunBuilder runs;
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (sweeping && i >= layout.maxXCount - 5)
-            break; // the sweep's tail is never shown, and nothing follows it
-        if (i == gap && layout.isClearGap) {
-            runs.lift();
-            if (gap < layout.redrawIndex + layout.redrawGap)
-                ++gap;
-            continue;
-        }
+    for (std::int64_t i = std::max<std::int64_t>(firstSlot, 0); i <= last; ++i) {
         const double value = values[static_cast<std::size_t>(i)];
-        if (!std::isfinite(value)) {
+        if (!isSlotShown(i, value, layout)) {
             runs.lift();
             continue;
         }

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -44,10 +45,16 @@ struct ScrollLayout {
     bool isClearGap = false;
 };
 
-// The pen-down runs of the data line. A sweeping graph hides its last six slots and leaves
-// the slots redrawIndex … redrawIndex + redrawGap blank; a value that is not finite is
-// skipped and breaks the line.
-QList<QPolygonF> scrollDataRuns(std::span<const double> values, const ScrollLayout& layout);
+// Whether slot `slot` holding `value` is drawn: a sweeping graph hides its last six slots
+// and, while overwriting, leaves the slots redrawIndex … redrawIndex + redrawGap blank (the
+// gap never wraps); a value that is not finite is skipped.
+bool isSlotShown(std::int64_t slot, double value, const ScrollLayout& layout);
+
+// The pen-down runs of the data line over the slots firstSlot … lastSlot; a slot that is
+// not shown breaks the line.
+QList<QPolygonF> scrollDataRuns(std::span<const double> values, const ScrollLayout& layout,
+                                std::int64_t firstSlot = 0,
+                                std::int64_t lastSlot = std::numeric_limits<std::int64_t>::max());
 
 // Line graph: index i stands at i ÷ maxXCount of the width, a tenth of the width in.
 struct LineLayout {

@@ -5,6 +5,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tessarin::graph {
 
 QPen strokePen(const QColor& color, qreal width)
@@ -22,12 +25,28 @@ QColor colorAt(const QList<QColor>& colors, qsizetype index, const QColor& fallb
 
 void strokeRuns(QPainter& painter, const QRectF& bounds, const QList<QPolygonF>& upwardRuns)
 {
+    // Qt's raster stroker slows down sharply with the length of one polyline (a 2500-point
+    // trace takes over 20 ms). A dense run, whose steps are narrower than the pen, is
+    // stroked in short pieces that cost a tenth of that; its joins are below a pixel, so
+    // the seams between pieces do not show. Sparse runs keep every join.
+    constexpr qsizetype pieceSegments = 16;
+    const qreal penWidth = painter.pen().widthF();
     QPolygonF run;
     for (const QPolygonF& upward : upwardRuns) {
         run.resize(upward.size());
         for (qsizetype i = 0; i < upward.size(); ++i)
             run[i] = view::qtPoint(bounds, upward[i]);
-        painter.drawPolyline(run);
+        const qreal step = run.size() > 1
+            ? std::abs(run.last().x() - run.first().x()) / static_cast<qreal>(run.size() - 1)
+            : 0;
+        if (run.size() <= pieceSegments + 1 || step >= penWidth) {
+            painter.drawPolyline(run);
+            continue;
+        }
+        for (qsizetype start = 0; start + 1 < run.size(); start += pieceSegments) {
+            const qsizetype count = std::min(pieceSegments + 1, run.size() - start);
+            painter.drawPolyline(run.constData() + start, static_cast<int>(count));
+        }
     }
 }
 

@@ -73,17 +73,23 @@ graph::ScrollLayout ScrollGraphView::layoutFor(const QRectF& bounds) const
             redrawIndex, redrawGap, isClearGap};
 }
 
-void ScrollGraphView::paint(QPainter& painter, const QRectF& bounds) const
+template <typename DrawLine>
+void ScrollGraphView::paintLayers(QPainter& painter, const QRectF& bounds, DrawLine drawLine) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     drawHorizontalGuides(painter, bounds);
-    drawDataLine(painter, bounds);
+    drawLine();
     drawVerticalGuides(painter, bounds);
     if (isOutline)
         graph::strokeOutline(painter, bounds);
     painter.restore();
+}
+
+void ScrollGraphView::paint(QPainter& painter, const QRectF& bounds) const
+{
+    paintLayers(painter, bounds, [&] { drawDataLine(painter, bounds); });
 }
 
 void ScrollGraphView::drawDataLine(QPainter& painter, const QRectF& bounds) const
@@ -126,7 +132,13 @@ void ScrollGraphView::drawVerticalGuides(QPainter& painter, const QRectF& bounds
 void ScrollGraphView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect());
+    const QRectF bounds = rect();
+    const qreal ratio = devicePixelRatioF();
+    const graph::TraceStyle style{lineWidth, lineColor,
+                                  (bounds.size() * ratio).toSize(), ratio};
+    paintLayers(painter, bounds, [&] {
+        painter.drawImage(bounds.topLeft(), traceLayer_.update(dataFloats, layoutFor(bounds), style));
+    });
 }
 
 } // namespace tessarin

@@ -6,6 +6,7 @@
 // display themselves; nothing here reacts to a field until the next paint.
 #include "GraphGeometry.h"
 #include "GraphPainting.h"
+#include "ScrollTraceLayer.h"
 
 #include <QColor>
 #include <QList>
@@ -55,13 +56,20 @@ public:
     void paint(QPainter& painter, const QRectF& bounds) const;
     void drawDataLine(QPainter& painter, const QRectF& bounds) const;
 
+    // The on-screen line layer (tests look at how often it starts over).
+    const graph::ScrollTraceLayer& traceLayer() const { return traceLayer_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    template <typename DrawLine>
+    void paintLayers(QPainter& painter, const QRectF& bounds, DrawLine drawLine) const;
     graph::ScrollLayout layoutFor(const QRectF& bounds) const;
     void drawHorizontalGuides(QPainter& painter, const QRectF& bounds) const;
     void drawVerticalGuides(QPainter& painter, const QRectF& bounds) const;
+
+    graph::ScrollTraceLayer traceLayer_;
 };
 
 } // namespace tessarin

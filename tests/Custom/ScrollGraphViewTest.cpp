@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -183,4 +186,71 @@ TEST(ScrollGraphView, NoStepsOrShortColourListsDrawWhatTheyCan)
     EXPECT_TRUE(inkIn(image, {0, rowForY(25, 100) - 1, 300, 3}, Qt::black, 40, 60))
         << "a guide without its colour takes the line colour";
     EXPECT_TRUE(blankIn(image, {1, 78, 298, 21})) << "no data line without steps";
+}
+
+namespace {
+
+// Largest per-channel difference, and how many pixels differ by more than `tolerance`.
+std::pair<int, int> imageDifference(const QImage& first, const QImage& second, int tolerance)
+{
+    // Premultiplied, so that a faint edge pixel counts by how much it shows.
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x];
+            const QRgb q = reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            largest = std::max(largest, d);
+            count += d > tolerance ? 1 : 0;
+        }
+    return {largest, count};
+}
+
+} // namespace
+
+TEST(ScrollGraphView, SweepRepaintsOnlyWhatChangedAndMatchesAFullDrawing)
+{
+    ScrollGraphView view;
+    view.graphMode = GRAPH_MODE::Redraw;
+    view.maxXCount = 2500;
+    view.autoYGain = false;
+    view.maxYval = 1.2;
+    view.minYval = -1.2;
+    view.lineColor = QColor(0, 255, 0);
+    long long next = 0;
+    const auto sample = [&] {
+        const auto t = static_cast<double>(next++);
+        return std::sin(t * 0.013) + 0.3 * std::sin(t * 0.21);
+    };
+    for (int i = 0; i < 2600; ++i)
+        view.addValue(sample());
+    const QSize size(1000, 200);
+    renderToImage(view, size);
+    const int startingOver = view.traceLayer().fullRedraws();
+
+    for (int block = 0; block < 400; ++block) { // wraps past the right edge once
+        for (int v = 0; v < 8; ++v)
+            view.addValue(sample());
+        if (block == 200)
+            view.addValue(std::numeric_limits<double>::quiet_NaN());
+        renderToImage(view, size);
+    }
+    EXPECT_EQ(view.traceLayer().fullRedraws(), startingOver) << "a sweep step redraws strips only";
+    const QImage kept = renderToImage(view, size);
+    const QImage fresh = paintToImage(view, size);
+    savePreview(kept, "scroll-sweep-kept");
+    savePreview(fresh, "scroll-sweep-fresh");
+    // Strips start their stroke pieces elsewhere than a full drawing does, so a few edge
+    // pixels differ in coverage; a stale or missing stretch of line would differ fully.
+    const auto [largest, count] = imageDifference(kept, fresh, 96);
+    EXPECT_LT(largest, 192);
+    EXPECT_LT(count, 150) << "largest difference " << largest;
+
+    view.maxYval = 2; // a new scale starts the layer over
+    renderToImage(view, size);
+    EXPECT_EQ(view.traceLayer().fullRedraws(), startingOver + 1);
 }

@@ -1,0 +1,118 @@
+#include "ScrollTraceLayer.h"
+
+#include "GraphPainting.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tessarin::graph {
+namespace {
+
+// What can change between two repaints without moving or rescaling the other slots.
+bool sameScale(const ScrollLayout& a, const ScrollLayout& b)
+{
+    const auto sameNumber = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return a.width == b.width && a.height == b.height && sameNumber(a.range.maxYval, b.range.maxYval)
+        && sameNumber(a.range.minYval, b.range.minYval) && a.maxXCount == b.maxXCount
+        && a.graphMode == b.graphMode;
+}
+
+bool sameSlot(double a, bool shownA, double b, bool shownB)
+{
+    if (shownA != shownB)
+        return false;
+    return !shownA || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+const QImage& ScrollTraceLayer::update(const QList<double>& values, const ScrollLayout& layout,
+                                       const TraceStyle& style)
+{
+    if (style.pixelSize.isEmpty()) {
+        image_ = QImage();
+        drawnLayout_.reset();
+        return image_;
+    }
+    if (!drawnLayout_ || !drawnStyle_ || *drawnStyle_ != style || !sameScale(*drawnLayout_, layout)
+        || layout.maxXCount <= 0) {
+        redrawAll(values, layout, style);
+        return image_;
+    }
+    // Slots whose picture changed: a new value, or a slot that entered or left the gap.
+    const std::int64_t count = std::max(values.size(), drawnValues_.size());
+    const auto shownNow = [&](std::int64_t i) {
+        return i < values.size() && isSlotShown(i, values[i], layout);
+    };
+    const auto shownBefore = [&](std::int64_t i) {
+        return i < drawnValues_.size() && isSlotShown(i, drawnValues_[i], *drawnLayout_);
+    };
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::int64_t i = 0; i < count;) {
+        const auto differs = [&](std::int64_t j) {
+            return !sameSlot(j < values.size() ? values[j] : 0, shownNow(j),
+                             j < drawnValues_.size() ? drawnValues_[j] : 0, shownBefore(j));
+        };
+        if (!differs(i)) {
+            ++i;
+            continue;
+        }
+        std::int64_t last = i;
+        while (last + 1 < count && differs(last + 1))
+            ++last;
+        redrawSlots(painter, values, layout, i, last, style.lineWidth);
+        i = last + 1;
+    }
+    painter.end();
+    drawnValues_ = values;
+    drawnLayout_ = layout;
+    return image_;
+}
+
+void ScrollTraceLayer::redrawAll(const QList<double>& values, const ScrollLayout& layout,
+                                 const TraceStyle& style)
+{
+    ++fullRedraws_;
+    if (image_.size() != style.pixelSize || image_.devicePixelRatio() != style.devicePixelRatio) {
+        image_ = QImage(style.pixelSize, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(style.devicePixelRatio);
+    }
+    image_.fill(Qt::transparent);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(strokePen(style.lineColor, style.lineWidth));
+    strokeRuns(painter, QRectF(0, 0, layout.width, layout.height), scrollDataRuns(values, layout));
+    painter.end();
+    drawnValues_ = values;
+    drawnLayout_ = layout;
+    drawnStyle_ = style;
+}
+
+void ScrollTraceLayer::redrawSlots(QPainter& painter, const QList<double>& values,
+                                   const ScrollLayout& layout, std::int64_t first, std::int64_t last,
+                                   qreal lineWidth)
+{
+    // The strip holds the segments that reach the changed slots; every segment that reaches
+    // into the strip (a pen width either side) is drawn again, clipped to it.
+    const double step = layout.width / static_cast<double>(layout.maxXCount);
+    const double margin = lineWidth + 1;
+    const QRectF bounds(0, 0, layout.width, layout.height);
+    const double left = slotX(static_cast<double>(first - 1), layout.maxXCount, layout.width) - margin;
+    const double right = slotX(static_cast<double>(last + 1), layout.maxXCount, layout.width) + margin;
+    const QRect strip = QRectF(left, -margin, right - left, layout.height + 2 * margin).toAlignedRect();
+    const auto reach = static_cast<std::int64_t>(std::ceil((margin + 1) / std::max(step, 1e-9)));
+
+    painter.setClipRect(strip);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(strip, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(strokePen(drawnStyle_->lineColor, lineWidth));
+    strokeRuns(painter, bounds, scrollDataRuns(values, layout, first - 1 - reach, last + 1 + reach));
+    painter.setClipping(false);
+}
+
+} // namespace tessarin::graph
