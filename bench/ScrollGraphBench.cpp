@@ -99,13 +99,25 @@ void repaint(tessarin::ScrollGraphView& view, QImage& image)
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-// One block of a sweep (8 or 9 values) and the repaint it asks for, on screen.
+// What clearing the target costs by itself: the floor under every repaint.
+void BM_ClearOnly(benchmark::State& state)
+{
+    QImage image(QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+                 QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        image.fill(Qt::black);
+}
+BENCHMARK(BM_ClearOnly)->Args({1366, 768})->Args({1366, 256})->Unit(benchmark::kMicrosecond);
+
+// One block of a sweep (8 or 9 values) and the repaint it asks for, on screen, for a view
+// of the whole window and one of a third of its height.
 void BM_BlockRepaint(benchmark::State& state)
 {
     long long next = 0;
     auto view = sweepingTrace(next);
-    view->resize(screenSize);
-    QImage image(screenSize, QImage::Format_ARGB32_Premultiplied);
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    view->resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     repaint(*view, image);
     for (auto _ : state) {
         for (int v = 0; v < valuesPerSecond / blocksPerSecond; ++v)
@@ -114,7 +126,7 @@ void BM_BlockRepaint(benchmark::State& state)
     }
     state.counters["fullRedraws"] = view->traceLayer().fullRedraws();
 }
-BENCHMARK(BM_BlockRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockRepaint)->Args({1366, 768})->Args({1366, 256})->Unit(benchmark::kMicrosecond);
 
 // One second of recording: the wall time of this benchmark divided by one second is the
 // share of one core the trace costs.

@@ -29,6 +29,19 @@ bool sameSlot(double a, bool shownA, double b, bool shownB)
 
 } // namespace
 
+void ScrollTraceLayer::clearStrip(const QRect& strip)
+{
+    // Transparent is all-zero bytes in this format; a clipped Clear fill through the painter
+    // costs several times more on a strip as tall as the view.
+    const qreal ratio = image_.devicePixelRatio();
+    const QRect pixels = QRectF(QPointF(strip.topLeft()) * ratio, QSizeF(strip.size()) * ratio)
+                             .toAlignedRect()
+                             .intersected(image_.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        std::memset(reinterpret_cast<QRgb*>(image_.scanLine(y)) + pixels.left(), 0,
+                    static_cast<std::size_t>(pixels.width()) * sizeof(QRgb));
+}
+
 const QImage& ScrollTraceLayer::update(const QList<double>& values, const ScrollLayout& layout,
                                        const TraceStyle& style)
 {
@@ -106,10 +119,8 @@ void ScrollTraceLayer::redrawSlots(QPainter& painter, const QList<double>& value
     const QRect strip = QRectF(left, -margin, right - left, layout.height + 2 * margin).toAlignedRect();
     const auto reach = static_cast<std::int64_t>(std::ceil((margin + 1) / std::max(step, 1e-9)));
 
+    clearStrip(strip);
     painter.setClipRect(strip);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(strip, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(strokePen(drawnStyle_->lineColor, lineWidth));
     strokeRuns(painter, bounds, scrollDataRuns(values, layout, first - 1 - reach, last + 1 + reach));
     painter.setClipping(false);

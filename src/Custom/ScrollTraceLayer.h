@@ -34,6 +34,7 @@ public:
 
 private:
     void redrawAll(const QList<double>& values, const ScrollLayout& layout, const TraceStyle& style);
+    void clearStrip(const QRect& strip);
     void redrawSlots(QPainter& painter, const QList<double>& values, const ScrollLayout& layout,
                      std::int64_t first, std::int64_t last, qreal lineWidth);
 
