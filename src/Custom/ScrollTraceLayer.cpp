@@ -63,23 +63,28 @@ const QImage& ScrollTraceLayer::update(const QList<double>& values, const Scroll
     const auto shownBefore = [&](std::int64_t i) {
         return i < drawnValues_.size() && isSlotShown(i, drawnValues_[i], *drawnLayout_);
     };
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (std::int64_t i = 0; i < count;) {
-        const auto differs = [&](std::int64_t j) {
-            return !sameSlot(j < values.size() ? values[j] : 0, shownNow(j),
-                             j < drawnValues_.size() ? drawnValues_[j] : 0, shownBefore(j));
-        };
-        if (!differs(i)) {
-            ++i;
+    const auto differs = [&](std::int64_t j) {
+        return !sameSlot(j < values.size() ? values[j] : 0, shownNow(j),
+                         j < drawnValues_.size() ? drawnValues_[j] : 0, shownBefore(j));
+    };
+    QList<SlotSpan> changed;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (!differs(i))
             continue;
-        }
         std::int64_t last = i;
         while (last + 1 < count && differs(last + 1))
             ++last;
-        redrawSlots(painter, values, layout, i, last, style.lineWidth);
-        i = last + 1;
+        changed.append({i, last});
+        i = last;
     }
+    // The strips are cleared before a painter holds the image.
+    for (const SlotSpan& span : changed)
+        clearStrip(stripFor(span, layout, style.lineWidth));
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(strokePen(style.lineColor, style.lineWidth));
+    for (const SlotSpan& span : changed)
+        redrawStrip(painter, values, layout, span, style.lineWidth);
     painter.end();
     drawnValues_ = values;
     drawnLayout_ = layout;
@@ -105,24 +110,26 @@ void ScrollTraceLayer::redrawAll(const QList<double>& values, const ScrollLayout
     drawnStyle_ = style;
 }
 
-void ScrollTraceLayer::redrawSlots(QPainter& painter, const QList<double>& values,
-                                   const ScrollLayout& layout, std::int64_t first, std::int64_t last,
-                                   qreal lineWidth)
+QRect ScrollTraceLayer::stripFor(const SlotSpan& span, const ScrollLayout& layout, qreal lineWidth)
 {
-    // The strip holds the segments that reach the changed slots; every segment that reaches
-    // into the strip (a pen width either side) is drawn again, clipped to it.
+    // The segments that reach the changed slots, a pen width and a pixel either side.
+    const double margin = lineWidth + 1;
+    const double left = slotX(static_cast<double>(span.first - 1), layout.maxXCount, layout.width) - margin;
+    const double right = slotX(static_cast<double>(span.last + 1), layout.maxXCount, layout.width) + margin;
+    return QRectF(left, -margin, right - left, layout.height + 2 * margin).toAlignedRect();
+}
+
+void ScrollTraceLayer::redrawStrip(QPainter& painter, const QList<double>& values,
+                                   const ScrollLayout& layout, const SlotSpan& span, qreal lineWidth)
+{
+    // Every segment that reaches into the strip is drawn again, clipped to it, so that the
+    // strip's pixels get the same coverage as in a drawing of the whole line.
     const double step = layout.width / static_cast<double>(layout.maxXCount);
     const double margin = lineWidth + 1;
-    const QRectF bounds(0, 0, layout.width, layout.height);
-    const double left = slotX(static_cast<double>(first - 1), layout.maxXCount, layout.width) - margin;
-    const double right = slotX(static_cast<double>(last + 1), layout.maxXCount, layout.width) + margin;
-    const QRect strip = QRectF(left, -margin, right - left, layout.height + 2 * margin).toAlignedRect();
     const auto reach = static_cast<std::int64_t>(std::ceil((margin + 1) / std::max(step, 1e-9)));
-
-    clearStrip(strip);
-    painter.setClipRect(strip);
-    painter.setPen(strokePen(drawnStyle_->lineColor, lineWidth));
-    strokeRuns(painter, bounds, scrollDataRuns(values, layout, first - 1 - reach, last + 1 + reach));
+    painter.setClipRect(stripFor(span, layout, lineWidth));
+    strokeRuns(painter, QRectF(0, 0, layout.width, layout.height),
+               scrollDataRuns(values, layout, span.first - 1 - reach, span.last + 1 + reach));
     painter.setClipping(false);
 }
 

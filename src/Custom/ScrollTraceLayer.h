@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 
 #include <optional>
 
@@ -34,9 +35,15 @@ public:
 
 private:
     void redrawAll(const QList<double>& values, const ScrollLayout& layout, const TraceStyle& style);
+    struct SlotSpan {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+
+    static QRect stripFor(const SlotSpan& span, const ScrollLayout& layout, qreal lineWidth);
     void clearStrip(const QRect& strip);
-    void redrawSlots(QPainter& painter, const QList<double>& values, const ScrollLayout& layout,
-                     std::int64_t first, std::int64_t last, qreal lineWidth);
+    void redrawStrip(QPainter& painter, const QList<double>& values, const ScrollLayout& layout,
+                     const SlotSpan& span, qreal lineWidth);
 
     QImage image_;
     QList<double> drawnValues_;

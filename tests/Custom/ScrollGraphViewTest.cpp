@@ -254,3 +254,26 @@ TEST(ScrollGraphView, SweepRepaintsOnlyWhatChangedAndMatchesAFullDrawing)
     renderToImage(view, size);
     EXPECT_EQ(view.traceLayer().fullRedraws(), startingOver + 1);
 }
+
+TEST(ScrollGraphView, KeptLineFollowsFillingAndScrolling)
+{
+    ScrollGraphView view;
+    view.maxXCount = 180;
+    view.autoYGain = false;
+    view.maxYval = 140;
+    view.minYval = 40;
+    view.lineColor = QColor(255, 128, 0);
+    view.isOutline = false;
+    const QSize size(600, 150);
+    for (int beat = 0; beat < 400; ++beat) { // fills, then scrolls by one slot per beat
+        view.addValue(90 + 30 * std::sin(beat * 0.37) + (beat % 7 == 0 ? 25 : 0));
+        if (beat % 3 == 0)
+            renderToImage(view, size);
+    }
+    const QImage kept = renderToImage(view, size);
+    const QImage fresh = paintToImage(view, size);
+    const auto [largest, count] = imageDifference(kept, fresh, 96);
+    EXPECT_LT(largest, 192);
+    EXPECT_LT(count, 20) << "largest difference " << largest;
+    EXPECT_EQ(view.traceLayer().fullRedraws(), 1);
+}
