@@ -60,7 +60,7 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& signals)
             if (peak == 0)
                 continue;
             if (peak >= m_dThreshold && r >= rules.refractoryMinimum)
-                AcceptBeat(rules, signals, i);
+                AcceptBeat(rules, signals);
             else
                 NoteNoisePeak(peak);
             continue;
@@ -79,7 +79,7 @@ void CPtgDsp::NoteNoisePeak(double peak)
     }
 }
 
-void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals, std::int64_t)
+void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
 {
     // The position is the largest APG value 1..5 samples after the running maximum; among
     // equal values the latest wins. Only positions inside the array are scanned.

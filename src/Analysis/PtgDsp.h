@@ -129,12 +129,15 @@ public:
 private:
     void ResetDetector();
     void FormApg(const double* filtered, std::int32_t count, double* out) const;
-    void AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals, std::int64_t candidate);
+    void AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals);
     void NoteNoisePeak(double peak);
     void SearchWaves(const PtgSignals& signals, std::int32_t position, std::int32_t width);
     void TypeBeat(_PWDATA& beat, PtgTyping typing);
     void ReleaseBeatTable();
     _PTGRESULT RunPipeline(const PtgRunRules& rules, const PtgSignals& signals, PtgTyping typing);
+    enum class OlderThreshold { ThreeWindowMedian, FirstHalfMaximum };
+    _PTGRESULT RunOlderEntry(const double* samples, std::int32_t n, std::int32_t* intervals,
+                             std::int32_t attempt, OlderThreshold threshold, PtgTyping typing);
 
     std::vector<double> m_noisePeaks;
     std::vector<double> m_segmentWork; // cleared once per analysis, see SearchWaves

@@ -191,3 +191,50 @@ TEST(PtgAnalysis, FuzzedLengthsAndSignalsStayInsideTheArrays)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PtgAnalysis, CleanDesignedRecordingGivesACompleteRecordOfMostlyTypedBeats)
+{
+    const struct {
+        double offset, noise, wander;
+        int gender;
+    } cases[] = {{30000, 0, 0, 0}, {0, 0, 0, 1}, {30000, 15, 300, 0}, {5000, 15, 300, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " noise " << c.noise << " gender " << c.gender);
+        support::PulseShape shape;
+        shape.dcOffset = c.offset;
+        shape.noiseAmplitude = c.noise;
+        shape.wanderAmplitude = c.wander;
+        const auto recording = support::generatePulseWave(support::swingingIntervalsMs(850, 60, 4.5, 100), 22500, shape);
+        std::vector<std::int32_t> intervals(22500);
+        tessarin::ConsoleCapture quiet;
+        CPtgDsp dsp;
+        const _PTGRESULT r = dsp.APGAnalysis(recording.samples.data(), 22500, intervals.data(), 2, 1, c.gender, 2);
+        std::printf("type %d detailed %d age %d bpa %.3f dpa %.3f index %.3f atoe %d rate %.1f invalid %.1f%%\n",
+                    r.type, r.DetailedType, r.Age, r.bpa, r.dpa, r.PtgInde, r.atoe, r.dMeanHrt, r.dtype[7]);
+        ASSERT_GE(r.type, 0);
+        ASSERT_LE(r.type, 6);
+        EXPECT_LE(r.dtype[7], 10.0); // mostly typed
+        double shares = 0;
+        for (int k = 0; k < 7; ++k)
+            shares += r.dtype[k];
+        EXPECT_NEAR(shares, 100.0, 1e-9);
+        EXPECT_NEAR(r.dMeanHrt, 60000.0 / 850, 3.0);
+        int histogram = 0;
+        for (int count : r.nAgeHist)
+            histogram += count;
+        // One beat per heartbeat: the typed beats are all detected beats but the last three.
+        EXPECT_NEAR(histogram, double(recording.beatOnsetsMs.size()) - 3, 1.0);
+        const int bands[7][2] = {{20, 29}, {30, 45}, {46, 59}, {60, 69}, {70, 89}, {70, 89}, {70, 89}};
+        EXPECT_GE(r.Age, bands[r.type][0]);
+        EXPECT_LE(r.Age, bands[r.type][1]);
+        EXPECT_GT(r.atoe, 0);
+        EXPECT_LT(r.bpa, 0);
+        EXPECT_EQ(r.npParaX[0], 23);
+        EXPECT_NE(r.dPw[60], 0.0);
+        EXPECT_NE(r.dAccpw[24], 0.0);
+    }
+}
+
+} // namespace

@@ -66,7 +66,11 @@ TEST(PtgRealRecordings, DetectedIntervalsAgreeWithTheReferenceBeats)
         std::vector<std::int32_t> intervals(samples.size(), 0);
         tessarin::ConsoleCapture quiet;
         CPtgDsp dsp;
-        dsp.APGAnalysis(samples.data(), std::int32_t(samples.size()), intervals.data(), 2, 1, 0, 2);
+        const auto result = dsp.APGAnalysis(samples.data(), std::int32_t(samples.size()), intervals.data(), 2, 1, 0, 2);
+        std::printf("%s: wave type %d, age %d, b/a %.3f, invalid beats %.1f%%\n", expected.stem, result.type,
+                    result.Age, result.bpa, result.dtype[7]);
+        EXPECT_GE(result.type, -1);
+        EXPECT_LE(result.type, 6);
         const auto beats = detectedBeatTimes(intervals);
         const auto reference = testing_support::readReferenceBeats(folder / (std::string(expected.stem) + ".json"));
         if (!reference.present) {
