@@ -182,6 +182,9 @@ TEST(PtgAnalysis, FuzzedLengthsAndSignalsStayInsideTheArrays)
                 samples.push_back(value(random));
         else
             samples = support::generatePulseWaveAtRate(50 + 10 * round, std::size_t(n)).samples;
+        if (round == 5)
+            for (int i = 3000; i < 3100; ++i)
+                samples[std::size_t(i)] = std::nan(""); // a gap in the data must not break anything
         const Analysed a = analyse(samples, 2, 1 + round % 2);
         for (const auto& w : support::writtenIntervals(a.intervals)) {
             EXPECT_GT(w.intervalMs, 0);
@@ -235,6 +238,28 @@ TEST(PtgAnalysis, CleanDesignedRecordingGivesACompleteRecordOfMostlyTypedBeats)
         EXPECT_NE(r.dPw[60], 0.0);
         EXPECT_NE(r.dAccpw[24], 0.0);
     }
+}
+
+TEST(PtgAnalysis, GoldenFiguresOfOneDesignedRecording)
+{
+    // Pinned so that a change of the shared pipeline (the older entries are variants of it)
+    // shows here; review a change of these figures as a change of every result.
+    const auto recording = support::generatePulseWave(support::swingingIntervalsMs(850, 60, 4.5, 100), 22500);
+    const Analysed a = analyse(recording.samples);
+    const auto written = support::writtenIntervals(a.intervals);
+    ASSERT_GE(written.size(), 6u);
+    std::vector<std::int32_t> firstIntervals;
+    for (std::size_t k = 0; k < 6; ++k)
+        firstIntervals.push_back(written[k].intervalMs);
+    EXPECT_EQ(written.front().index, 345);
+    EXPECT_EQ(firstIntervals, (std::vector<std::int32_t>{850, 910, 870, 800, 810, 890}));
+    EXPECT_EQ(written.size(), 50u);
+    EXPECT_EQ(a.result.type, 1);
+    EXPECT_EQ(a.result.DetailedType, 3);
+    EXPECT_EQ(a.result.Age, 30);
+    EXPECT_EQ(a.result.atoe, 260);
+    EXPECT_NEAR(a.result.bpa, -1.5054, 5e-4);
+    EXPECT_NEAR(a.result.PtgInde, -1.7415, 5e-4);
 }
 
 } // namespace
