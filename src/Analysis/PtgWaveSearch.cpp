@@ -279,10 +279,6 @@ PtgWaves FindWaves(std::span<const double> work, std::int32_t length,
     return waves;
 }
 
-} // namespace tessarin::engine
-
-namespace tessarin::engine {
-
 void CPtgDsp::SearchWaves(const PtgSignals& signals, std::int32_t position, std::int32_t width)
 {
     const std::int32_t length = width + 2;

@@ -193,9 +193,6 @@ TEST(PtgAnalysis, FuzzedLengthsAndSignalsStayInsideTheArrays)
     }
 }
 
-} // namespace
-
-namespace {
 
 TEST(PtgAnalysis, CleanDesignedRecordingGivesACompleteRecordOfMostlyTypedBeats)
 {

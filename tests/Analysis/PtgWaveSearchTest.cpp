@@ -117,4 +117,45 @@ TEST(PtgWaveSearch, NoPeakAndNoFlatPointsHalveBetweenBAndE)
     expectWaves(w, 4, 12, 12, 20); // (e + b) / 2
 }
 
+
+TEST(PtgWaveSearch, EntriesLeftByAnEarlierBeatReachTheFlatPointTest)
+{
+    // The work array is cleared once per analysis, so the entry after this beat's segment
+    // still holds an earlier beat's APG. The smoothed second difference at j - 1 equals
+    // (slope at j + 4 - slope at j - 7) / 11, so flat point 20 exists exactly when the slope
+    // into that stale entry equals the slope at 13.
+    std::vector<double> work = {100, 50, 0, -50, -100};
+    for (int j = 5; j <= 21; ++j)
+        work.push_back(work.back() + j); // distinct slopes: no flat points between 5 and 20
+    work.push_back(work.back() - 30);    // the peak at 21 is e
+    work.push_back(work.back() - 30);
+    work.resize(width + 2 + 3, 0.0);
+    const auto noOffset = pulse(0, 12);  // ends the systole at 22, so e may lie at 21
+
+    const PtgWaves cleared = FindWaves(work, width + 2, noOffset, width);
+    expectWaves(cleared, 4, 4, 4, 21); // one flat point (5) in (b, e): (b + 5) / 2
+
+    work[width + 2] = work[width + 1] + 13; // an earlier beat left this value
+    const PtgWaves stale = FindWaves(work, width + 2, noOffset, width);
+    expectWaves(stale, 4, 12, 12, 21);   // flat points 5 and 20: (b + 20) / 2
+}
+
+
+TEST(PtgWaveSearch, LateTroughWithAPeakBeforeItTakesCFromThePeak)
+{
+    const auto work = segment({100, 60, 20, 0, -30, -20, -10, -5, -40, -70, -90, -60, -30, -10, 0, -5,
+                               -10, -15, -20, -25, -30, -35, -40, -45});
+    // e = 14; b = 10 and 2b >= e: d = 10; peak 7 in (5, 10) is c; the one trough 4 before c is B.
+    expectWaves(FindWaves(work, width + 2, pulse(30000), width), 4, 7, 10, 14);
+}
+
+TEST(PtgWaveSearch, PositivePeakBetweenDAndEBecomesE)
+{
+    const auto work = segment({100, 60, 10, -40, -80, -50, -20, 0, 30, 0, -20, -30, 0, 10, 5, 20, 25,
+                               20, 15, 10, 5, 2, 1, 0.5});
+    // First pass e = 16 (largest peak after the systolic peak); the peak 13 after d = 11 has
+    // a positive APG, so e moves to it.
+    expectWaves(FindWaves(work, width + 2, pulse(30000), width), 4, 8, 11, 13);
+}
+
 } // namespace
