@@ -79,76 +79,94 @@ void CPtgDsp::NoteNoisePeak(double peak)
     }
 }
 
-void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
+namespace {
+
+// The position is the largest APG value 1..5 samples after the running maximum (q is one
+// before it); among equal values the latest wins. Only positions inside the array are read.
+std::int64_t beatPosition(std::span<const double> apg, std::int64_t q)
 {
-    // The position is the largest APG value 1..5 samples after the running maximum; among
-    // equal values the latest wins. Only positions inside the array are scanned.
-    const std::int64_t q = m_nMaxValue_Pos;
-    const std::int64_t apgSize = static_cast<std::int64_t>(signals.apg.size());
+    const std::int64_t size = static_cast<std::int64_t>(apg.size());
     std::int64_t best = -1;
     for (std::int64_t at = q + 6; at >= q + 2; --at) {
-        if (at < 0 || at >= apgSize)
+        if (at < 0 || at >= size)
             continue;
-        if (best < 0 || signals.apg[at] > signals.apg[best])
+        if (best < 0 || apg[at] > apg[best])
             best = at;
     }
-    if (best < 0)
-        best = std::clamp<std::int64_t>(q, 0, apgSize - 1);
+    return best >= 0 ? best : std::clamp<std::int64_t>(q, 0, size - 1);
+}
 
+} // namespace
+
+void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
+{
     const std::int32_t k = m_nACount;
     PtgBeatMark mark;
-    mark.position = static_cast<std::int32_t>(best);
-    mark.value = signals.apg[best];
+    mark.position = static_cast<std::int32_t>(beatPosition(signals.apg, m_nMaxValue_Pos));
+    mark.value = signals.apg[std::size_t(mark.position)];
     m_beatMarks.push_back(mark);
     m_pPwDataDown.emplace_back();
     ++m_nPeakCount;
     m_bAPeak_Flag = true;
 
-    if (k >= 2) {
-        std::copy(m_arrayAtoABuff.begin() + 1, m_arrayAtoABuff.begin() + 5, m_arrayAtoABuff.begin());
-        m_arrayAtoABuff[4] = mark.position - m_beatMarks[k - 1].position;
-    }
-    if (k >= 7) {
-        double values[5];
-        for (int j = 0; j < 5; ++j)
-            values[j] = m_beatMarks[k - 4 + j].value;
-        m_signalMedian = Filter_Median1D_FreeIndex(values, 5);
-        m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
-        double distances[5];
-        for (int j = 0; j < 5; ++j)
-            distances[j] = m_arrayAtoABuff[j];
-        m_nStandard = toInt32(Filter_Median1D_FreeIndex(distances, 5));
-    }
-
+    UpdateBeatStatistics(k);
     m_beatMarks[k].spacing = m_nRefractory;
     m_spacingSum += m_nRefractory;
     m_nRefractory = 0;
+    SearchIfTheSegmentFits(rules, signals, k);
 
-    const std::int64_t limit = std::min<std::int64_t>(
-        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
-    const std::int64_t p = mark.position;
-    if (p + 2 * std::int64_t(m_nSWN) < limit) {
-        const std::int64_t mean = m_spacingSum / (std::int64_t(k) + 1);
-        std::int32_t width = toInt32(std::ceil(0.7 * static_cast<double>(mean)));
-        if (width > 60)
-            width = 50;
-        m_nSWN = width;
-        if (p + 2 * std::int64_t(width) < limit) {
-            SearchWaves(signals, mark.position, width);
-            m_beatMarks[k].wavesFound = true;
-            if (k > 0) {
-                const std::int64_t previous = m_beatMarks[k - 1].position;
-                std::int64_t interval = intervalMsPerPosition * (p - previous);
-                if (interval < 0 && rules.clampNegativeIntervals)
-                    interval = 0;
-                const std::int64_t at = fullRatePerPosition * previous;
-                if (at >= 0 && at < std::int64_t(signals.intervals.size()))
-                    signals.intervals[at] = static_cast<std::int32_t>(interval);
-            }
-        }
-    }
     m_bAPeak_Flag = false;
     ++m_nACount;
+}
+
+// The distance buffer from the third beat on; the signal median, threshold and median
+// distance from the eighth on.
+void CPtgDsp::UpdateBeatStatistics(std::int32_t k)
+{
+    if (k >= 2) {
+        std::copy(m_arrayAtoABuff.begin() + 1, m_arrayAtoABuff.begin() + 5, m_arrayAtoABuff.begin());
+        m_arrayAtoABuff[4] = m_beatMarks[k].position - m_beatMarks[k - 1].position;
+    }
+    if (k < 7)
+        return;
+    double values[5];
+    double distances[5];
+    for (int j = 0; j < 5; ++j) {
+        values[j] = m_beatMarks[k - 4 + j].value;
+        distances[j] = m_arrayAtoABuff[j];
+    }
+    m_signalMedian = Filter_Median1D_FreeIndex(values, 5);
+    m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
+    m_nStandard = toInt32(Filter_Median1D_FreeIndex(distances, 5));
+}
+
+// The segment width from the mean spacing of all beats so far, then the wave search and the
+// interval to the previous beat when the segment fits before the end.
+void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& signals, std::int32_t k)
+{
+    const std::int64_t limit = std::min<std::int64_t>(
+        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
+    const std::int64_t p = m_beatMarks[k].position;
+    if (p + 2 * std::int64_t(m_nSWN) >= limit)
+        return;
+    const std::int64_t mean = m_spacingSum / (std::int64_t(k) + 1);
+    std::int32_t width = toInt32(std::ceil(0.7 * static_cast<double>(mean)));
+    if (width > 60)
+        width = 50; // 50, not 60
+    m_nSWN = width;
+    if (p + 2 * std::int64_t(width) >= limit)
+        return;
+    SearchWaves(signals, m_beatMarks[k].position, width);
+    m_beatMarks[k].wavesFound = true;
+    if (k == 0)
+        return;
+    const std::int64_t previous = m_beatMarks[k - 1].position;
+    std::int64_t interval = intervalMsPerPosition * (p - previous);
+    if (interval < 0 && rules.clampNegativeIntervals)
+        interval = 0;
+    const std::int64_t at = fullRatePerPosition * previous;
+    if (at >= 0 && at < std::int64_t(signals.intervals.size()))
+        signals.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
 }
 
 void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& signals)

@@ -130,6 +130,8 @@ private:
     void ResetDetector();
     void FormApg(const double* filtered, std::int32_t count, double* out) const;
     void AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals);
+    void UpdateBeatStatistics(std::int32_t k);
+    void SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& signals, std::int32_t k);
     void NoteNoisePeak(double peak);
     void SearchWaves(const PtgSignals& signals, std::int32_t position, std::int32_t width);
     void TypeBeat(_PWDATA& beat, PtgTyping typing);
