@@ -167,6 +167,22 @@ TEST(PtgAnalysis, SameObjectGivesTheSameOutputTwice)
     EXPECT_TRUE(dsp.m_pPwDataDown.empty());
 }
 
+TEST(PtgAnalysis, DeinitClearsTheOwnedArraysAndLeavesTheObjectUsable)
+{
+    const auto recording = support::generatePulseWaveAtRate(72, 22500).samples;
+    std::vector<std::int32_t> before(22500), after(22500);
+    CPtgDsp dsp;
+    tessarin::ConsoleCapture quiet;
+    dsp.APGAnalysis(recording.data(), 22500, before.data(), 2, 1, 0, 2);
+    EXPECT_NE(dsp.m_cntType, (std::array<std::int32_t, 8>{}));
+    dsp.deinit();
+    EXPECT_EQ(dsp.m_cntType, (std::array<std::int32_t, 8>{}));
+    EXPECT_EQ(dsp.m_cntDetailedType, (std::array<std::int32_t, 27>{}));
+    EXPECT_EQ(dsp.m_arrayAtoABuff, (std::array<std::int32_t, 7>{}));
+    dsp.APGAnalysis(recording.data(), 22500, after.data(), 2, 1, 0, 2);
+    EXPECT_EQ(before, after);
+}
+
 TEST(PtgAnalysis, FuzzedLengthsAndSignalsStayInsideTheArrays)
 {
     // Under the sanitizers any read or write outside an array ends the run.
