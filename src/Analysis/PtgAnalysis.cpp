@@ -1,5 +1,5 @@
-// The analysis entries: the current one and the two older forms, as variants of one
-// pipeline (detector with wave search, windows, result stage).
+// The analysis entry APGAnalysis and the pipeline it shares with the older entries
+// (detector with wave search, windows, result stage).
 #include "Console.h"
 #include "PtgDsp.h"
 

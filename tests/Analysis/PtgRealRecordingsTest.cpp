@@ -29,7 +29,7 @@ struct RecordingExpectation {
 // recordings have no reference: HeartPy accepts 44 peaks in data2, where 46 are detected here.
 // In data3 only 124 of about 290 beats are detected: after the clipped stretch and dropouts
 // near 76..90 s the artefact peaks raise the signal median and the threshold stays above
-// the real beats for the rest of the recording. That is the detector as specified.
+// the real beats for the rest of the recording. That is how this detector behaves, kept as is.
 constexpr RecordingExpectation expectations[] = {
     {"neurokit_rest_ppg_0-300s_500hz_150000", 0.97, 0.97, 10.0},
     {"bidmc01_pleth_0-300s_500hz_150000", 0.94, 0.97, 14.0},
