@@ -1,0 +1,374 @@
+#include "MeasureViewController.h"
+
+#include "BarGraphView.h"
+#include "Clock.h"
+#include "Console.h"
+#include "DataContainerSingleton.h"
+#include "Localize.h"
+#include "QvHoverNSButton.h"
+#include "ScrollGraphView.h"
+#include "UserInfo.h"
+#include "UserManager.h"
+
+#include <QLabel>
+
+namespace tessarin {
+namespace {
+
+constexpr char kSoundType[] = "wav";
+
+QString text(const char* key)
+{
+    return localized(QLatin1String(key));
+}
+
+} // namespace
+
+MeasureViewController::MeasureViewController(MeasureScreenServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      receiver_([this](std::int32_t sample) { return handlePulse(sample); },
+                [this](std::uint16_t raw) { return handleInterval(raw); }),
+      savedPulseWave_(kSampleBufferLength),
+      savedInterval_(kSampleBufferLength)
+{
+    buildViews();
+}
+
+MeasureViewController::~MeasureViewController()
+{
+    forgetSerialPort();
+}
+
+void MeasureViewController::willAppear()
+{
+    isStart_ = false;
+    masureMode_ = services_.state.masureMode;
+    showBackground(text(masureMode_ == MeasureMode::APGMode ? "measure_apg" : "measure_hrv"));
+
+    if (const auto& person = services_.state.selectedUserInfo) {
+        lbName_->setText(person->strName);
+        lbGender_->setText(text(person->genderType == GanderType::Male ? "IDS_STRING_MALE" : "IDS_STRING_FEMALE"));
+    }
+
+    if (auto player = loadSoundEffect(text("st_audio_ready_effect"), QLatin1String(kSoundType)))
+        measureReadyEffect_ = std::move(player);
+    if (auto player = loadSoundEffect(text("st_audio_start_effect"), QLatin1String(kSoundType)))
+        measureStartEffect_ = std::move(player);
+    if (auto player = loadSoundEffect(text("st_audio_end_effect"), QLatin1String(kSoundType)))
+        measureEndEffect_ = std::move(player);
+
+    btnBack_->setBackground(Qt::transparent, text("measure_btn_back"), text("measure_btn_back_down"));
+    showIdleButton();
+    setUpGraphs();
+
+    btnBack_->update();
+    btnMeasure_->update();
+    btnBack_->setEnabled(!pendingSave_);
+    lbHRT_->hide();
+
+    clearWaveGraphs();
+    resetBars();
+    redrawGraphs();
+
+    makeSerialPort();
+    setPortOpen(false);
+}
+
+void MeasureViewController::clickBack()
+{
+    services_.selectTab(QStringLiteral("userInfoTab"));
+}
+
+void MeasureViewController::clickMeasure()
+{
+    if (services_.state.setInfo->serialPath.isEmpty())
+        return;
+    if (pendingSave_) {
+        // The last recording is still waiting for its files: a press tries again and never
+        // starts over it.
+        saveRecording();
+        return;
+    }
+    if (isStart_) {
+        isStart_ = false;
+        showIdleButton();
+        btnBack_->setEnabled(true);
+        sendEndCommand();
+        setPortOpen(false);
+        clearWaveGraphs();
+        resetBars();
+        redrawGraphs();
+        lbHRT_->hide();
+        return;
+    }
+    isStart_ = true;
+    isApgGraphDraw_ = true;
+    showRunningButton();
+    btnBack_->setEnabled(false);
+    makeSerialPort();
+    setPortOpen(true);
+}
+
+void MeasureViewController::makeSerialPort()
+{
+    forgetSerialPort();
+    serialPort_ = SerialPort::fromDevicePath(services_.state.setInfo->serialPath);
+    SerialPort* port = serialPort_.get();
+    if (!port)
+        return;
+    port->setBaudRate(kSensorBaudRate);
+    // Each handler checks that its port is still the current one: a port that was replaced
+    // may still have a notification on its way.
+    connect(port, &SerialPort::opened, this, [this, port] {
+        if (isCurrentPort(port))
+            startPreview();
+    });
+    connect(port, &SerialPort::closed, this, [this, port] {
+        if (isCurrentPort(port))
+            forgetSerialPort();
+    });
+    connect(port, &SerialPort::bytesReceived, this, [this, port](const QByteArray& block) {
+        if (isCurrentPort(port))
+            parseSerialBytes(block);
+    });
+    connect(port, &SerialPort::errorOccurred, this, [port](const QString& error) {
+        printSerialError(port->description(), error);
+    });
+}
+
+void MeasureViewController::forgetSerialPort()
+{
+    if (serialPort_)
+        serialPort_->disconnect(this);
+    serialPort_.reset(); // released later, so this may run inside the port's own notification
+}
+
+void MeasureViewController::setPortOpen(bool open)
+{
+    if (serialPort_) {
+        if (open) {
+            serialPort_->open();
+        } else {
+            sendEndCommand();
+            if (serialPort_)
+                serialPort_->close();
+        }
+        return;
+    }
+    showNotConnectingAlert();
+    isStart_ = false;
+    showIdleButton();
+    btnBack_->setEnabled(!pendingSave_);
+}
+
+void MeasureViewController::showNotConnectingAlert()
+{
+    services_.showWarning(text("IDS_TESSARIN_NOTCONNECTING"));
+}
+
+void MeasureViewController::startPreview()
+{
+    play(measureReadyEffect_);
+    receiver_.reset();
+    measurementStates_ = MEASUREMENT::Preview;
+    cntPW_ = 0;
+    curHrt_ = 0; // no earlier run's heart rate on this run's graph
+    clearWaveGraphs();
+    resetBars();
+    flatTest_.reset();
+    ppgGraph_->autoYGain = true;
+    apgGraph_->autoYGain = true;
+    if (masureMode_ == MeasureMode::APGMode)
+        hrvGraph_->autoYGain = true;
+    sendDeviceCommand(serialPort_.get(), DeviceCommand::Preview);
+}
+
+void MeasureViewController::startMeasurement()
+{
+    play(measureStartEffect_);
+    measurementStates_ = MEASUREMENT::Start;
+    cntPW_ = 0;
+    sendDeviceCommand(serialPort_.get(), DeviceCommand::Start);
+    ppgGraph_->clearGraph();
+    apgGraph_->clearGraph();
+    hrvGraph_->clearGraph();
+    flatTest_.reset();
+    // The vertical ranges stay as the preview learned them.
+    ppgGraph_->autoYGain = false;
+    apgGraph_->autoYGain = false;
+    if (masureMode_ == MeasureMode::APGMode) {
+        // Both APG traces share one range.
+        hrvGraph_->autoYGain = false;
+        apgGraph_->maxYval = hrvGraph_->maxYval;
+        apgGraph_->minYval = hrvGraph_->minYval;
+    }
+}
+
+void MeasureViewController::sendEndCommand()
+{
+    measurementStates_ = MEASUREMENT::Stop;
+    sendDeviceCommand(serialPort_.get(), DeviceCommand::End);
+}
+
+void MeasureViewController::parseSerialBytes(const QByteArray& block)
+{
+    if (measurementStates_ == MEASUREMENT::Stop) {
+        clearWaveGraphs();
+        return;
+    }
+    receiver_.feed(block);
+    redrawGraphs();
+}
+
+PacketReceiver::Flow MeasureViewController::handlePulse(std::int32_t sample)
+{
+    pulseWave_ = sample;
+    const double y = filter_.lowPassFilter(sample);
+    ppgGraph_->addValue(y);
+    pulseApg_ = apgTrace_.next(y);
+    (isApgGraphDraw_ ? apgGraph_ : hrvGraph_)->addValue(pulseApg_);
+    if (flatTest_.add(sample)) {
+        clickMeasure(); // a silent stop, as by the button
+        return PacketReceiver::Flow::EndBlock;
+    }
+    return PacketReceiver::Flow::Continue;
+}
+
+PacketReceiver::Flow MeasureViewController::handleInterval(std::uint16_t rawInterval)
+{
+    intervalValue_ = rawInterval;
+    if (masureMode_ != MeasureMode::APGMode)
+        isApgGraphDraw_ = true;
+    else if (cntPW_ != 0 && cntPW_ % 2500 == 0)
+        isApgGraphDraw_ = !isApgGraphDraw_;
+
+    if (measurementStates_ == MEASUREMENT::Preview) {
+        if (cntPW_ < maxPreviewCount) {
+            ++cntPW_;
+        } else {
+            // startMeasurement sets the counter to 0; this packet itself is not recorded.
+            startMeasurement();
+            cntPW_ = 1;
+        }
+        return PacketReceiver::Flow::Continue;
+    }
+    if (measurementStates_ != MEASUREMENT::Start)
+        return PacketReceiver::Flow::Continue;
+
+    if (const auto bpm = heartRateBpm(rawInterval)) {
+        intervalValue_ = beatIntervalMs(rawInterval);
+        curHrt_ = *bpm;
+        hrtGraph_->value = curHrt_;
+        lbHRT_->setText(QString::number(shownHeartRate(curHrt_)));
+        lbHRT_->show();
+    }
+    if (masureMode_ != MeasureMode::APGMode && cntPW_ % kHeartRatePointEvery == 0)
+        hrvGraph_->addValue(curHrt_);
+    timeGraph_->value = double(cntPW_);
+    savedPulseWave_[std::size_t(cntPW_ - 1)] = pulseWave_;
+    savedInterval_[std::size_t(cntPW_ - 1)] = intervalValue_;
+    if (cntPW_ >= maxPWCount_) {
+        finishMeasurement();
+        hrvGraph_->clearGraph();
+        ppgGraph_->clearGraph();
+        apgGraph_->clearGraph();
+        return PacketReceiver::Flow::EndBlock;
+    }
+    ++cntPW_;
+    return PacketReceiver::Flow::Continue;
+}
+
+void MeasureViewController::finishMeasurement()
+{
+    sendEndCommand();
+    setPortOpen(false); // the end command goes out twice, then the port closes
+    play(measureEndEffect_);
+    isStart_ = false;
+    showIdleButton();
+    btnMeasure_->update();
+    pendingSave_ = PendingSave{maxPWCount_, Clock::now()};
+    saveRecording();
+}
+
+void MeasureViewController::saveRecording()
+{
+    if (!pendingSave_)
+        return;
+    while (!saveMissingFiles(*pendingSave_)) {
+        // Nothing is dropped: the samples stay in the buffers until both files are stored.
+        if (!services_.confirm(text("IDS_MEASURE_SAVE_FAIL")))
+            return;
+    }
+    pendingSave_.reset();
+    services_.state.selectedResults.clear();
+    services_.selectTab(QLatin1String(masureMode_ == MeasureMode::APGMode ? "apgResultTab" : "hrvResultTab"));
+}
+
+bool MeasureViewController::saveMissingFiles(PendingSave& save)
+{
+    const auto& person = services_.state.selectedUserInfo;
+    if (!person)
+        return true; // nobody to store it for: nothing is kept, the result tab comes anyway
+    if (!save.pulseSaved)
+        save.pulseSaved = services_.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"));
+    if (save.pulseSaved && !save.intervalSaved)
+        save.intervalSaved = services_.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"));
+    if (!save.pulseSaved || !save.intervalSaved) {
+        // A list that already holds the pulse file is out of date.
+        if (save.pulseSaved)
+            services_.state.selectedResults.clear();
+        return false;
+    }
+    services_.people.updateSaveTime(person->userNO, save.time);
+    return true;
+}
+
+std::unique_ptr<platform::SoundPlayer> MeasureViewController::loadSoundEffect(const QString& name,
+                                                                              const QString& type)
+{
+    auto player = platform::SoundLoader::current().load(name, type);
+    if (!player)
+        consoleLine("Player not available");
+    return player;
+}
+
+void MeasureViewController::play(const std::unique_ptr<platform::SoundPlayer>& player)
+{
+    if (player)
+        player->play();
+}
+
+void MeasureViewController::showIdleButton()
+{
+    btnMeasure_->setBackground(Qt::transparent, text("measure_btn_start"), text("measure_btn_start_down"));
+}
+
+void MeasureViewController::showRunningButton()
+{
+    btnMeasure_->setBackground(Qt::transparent, text("measure_btn_stop"), text("measure_btn_stop_down"));
+}
+
+void MeasureViewController::clearWaveGraphs()
+{
+    hrvGraph_->clearGraph();
+    ppgGraph_->clearGraph();
+    apgGraph_->clearGraph();
+}
+
+void MeasureViewController::resetBars()
+{
+    hrtGraph_->value = 0;
+    timeGraph_->value = 0;
+}
+
+void MeasureViewController::redrawGraphs()
+{
+    ppgGraph_->update();
+    apgGraph_->update();
+    hrvGraph_->update();
+    hrtGraph_->update();
+    timeGraph_->update();
+}
+
+} // namespace tessarin

@@ -1,0 +1,191 @@
+#pragma once
+// The measurement screen over a simulated sensor: a screen built from stores in a temporary
+// folder, a recorded tab switch, scripted alerts, recorded sounds, and helpers that wait on
+// the event loop with a bound.
+#include "Console.h"
+#include "DataContainerSingleton.h"
+#include "MeasureViewController.h"
+#include "SensorSimulator.h"
+#include "SoundPlayer.h"
+#include "UserInfo.h"
+#include "UserManager.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessarin::measuretest {
+
+using namespace std::chrono_literals;
+
+template <typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout = 60s)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// Lets the event loop run for a while (notifications that must not come).
+inline void settle(std::chrono::milliseconds time = 100ms)
+{
+    QDeadlineTimer deadline(time);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Without a running event loop, released objects are only deleted when asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Records which sounds were made and played, in order; `missing` names get no player.
+class RecordedSounds final : public platform::SoundLoader {
+public:
+    RecordedSounds() : previous_(install(this)) {}
+    ~RecordedSounds() override { install(previous_); }
+
+    std::unique_ptr<platform::SoundPlayer> load(const QString& name, const QString& type) override
+    {
+        loaded.push_back(name + QLatin1Char('.') + type);
+        if (missing)
+            return nullptr;
+        return std::make_unique<Player>(*this, name);
+    }
+
+    std::vector<QString> loaded;
+    std::vector<QString> played;
+    bool missing = false;
+
+private:
+    struct Player final : platform::SoundPlayer {
+        Player(RecordedSounds& owner, QString name) : owner(owner), name(std::move(name)) {}
+        void play() override { owner.played.push_back(name); }
+        RecordedSounds& owner;
+        QString name;
+    };
+    SoundLoader* previous_;
+};
+
+struct SavedFile {
+    std::int64_t userNO = 0;
+    QString extension;
+    std::vector<std::int32_t> samples;
+};
+
+class MeasureScreenTest : public ::testing::Test {
+protected:
+    MeasureScreenTest()
+        : state(folder.filePath(QStringLiteral("setup"))), people(folder.filePath(QStringLiteral("people.db")))
+    {
+        people.createTable();
+        UserInfo person;
+        person.strID = QStringLiteral("C-17");
+        person.strName = QStringLiteral("Hana Kim");
+        person.genderType = GanderType::Female;
+        person.yearBirth = 1980;
+        person.monthBirth = 4;
+        person.dayBirth = 2;
+        person.userNO = people.insertUser(person);
+        state.selectedUserInfo = std::make_shared<UserInfo>(person);
+        state.selectedResults.push_back(nullptr); // stands for a loaded list
+        console.clear();
+    }
+
+    MeasureScreenServices services()
+    {
+        return MeasureScreenServices{
+            state,
+            people,
+            [this](const UserInfo& person, std::span<const std::int32_t> samples, std::int64_t count,
+                   const QString& extension) {
+                if (!saveAnswers.empty()) {
+                    const bool ok = saveAnswers.front();
+                    saveAnswers.pop_front();
+                    if (!ok)
+                        return false;
+                }
+                saved.push_back({person.userNO, extension,
+                                 std::vector<std::int32_t>(samples.begin(), samples.begin() + count)});
+                return true;
+            },
+            [this](const QString& identifier) { tabs.push_back(identifier); },
+            [this](const QString& text) { warnings.push_back(text); },
+            [this](const QString& text) {
+                confirmations.push_back(text);
+                if (confirmAnswers.empty())
+                    return false;
+                const bool answer = confirmAnswers.front();
+                confirmAnswers.pop_front();
+                return answer;
+            },
+        };
+    }
+
+    // The screen shown for `mode` with the port at `path`.
+    MeasureViewController& showScreen(MeasureMode mode, const std::string& path)
+    {
+        state.masureMode = mode;
+        state.setInfo->serialPath = QString::fromStdString(path);
+        if (!screen)
+            screen = std::make_unique<MeasureViewController>(services());
+        screen->willAppear();
+        return *screen;
+    }
+
+    // What the screen must have recorded from the stream the sensor sent: the packets after
+    // the 5000 of the preview and the starting one.
+    static std::vector<std::int32_t> expectedPulse(const std::vector<sim::SensorPacket>& sent, std::int64_t count)
+    {
+        std::vector<std::int32_t> samples;
+        for (std::int64_t k = 5002; k < 5002 + count; ++k)
+            samples.push_back(pulseSample(sent.at(std::size_t(k - 1)).rawPulse));
+        return samples;
+    }
+    static std::vector<std::int32_t> expectedIntervals(const std::vector<sim::SensorPacket>& sent,
+                                                       std::int64_t count)
+    {
+        std::vector<std::int32_t> intervals;
+        for (std::int64_t k = 5002; k < 5002 + count; ++k)
+            intervals.push_back(beatIntervalMs(sent.at(std::size_t(k - 1)).rawInterval));
+        return intervals;
+    }
+
+    static sim::SensorOptions fastCounter()
+    {
+        sim::SensorOptions options;
+        options.wave = sim::SensorOptions::Wave::Counter;
+        options.packetsPerSecond = 0;
+        return options;
+    }
+
+    static QString text(const char* key);
+
+    QTemporaryDir folder;
+    DataContainerSingleton state;
+    UserManager people;
+    RecordedSounds sounds;
+    ConsoleCapture console;
+    std::unique_ptr<MeasureViewController> screen;
+
+    std::vector<QString> tabs;
+    std::vector<QString> warnings;
+    std::vector<QString> confirmations;
+    std::deque<bool> confirmAnswers;
+    std::deque<bool> saveAnswers;
+    std::vector<SavedFile> saved;
+};
+
+} // namespace tessarin::measuretest

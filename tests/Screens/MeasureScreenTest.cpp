@@ -1,0 +1,324 @@
+// The measurement screen end to end: the real serial-port layer on a simulated sensor in its
+// fast mode (counter mode, so every stored value is known), from the press of the measure
+// button to the files and the result tab.
+#include "MeasureScreenFixture.h"
+
+#include "BarGraphView.h"
+#include "Localize.h"
+#include "QvHoverNSButton.h"
+#include "ScrollGraphView.h"
+
+#include <QLabel>
+
+namespace tessarin::measuretest {
+namespace {
+
+using sim::SensorSimulator;
+
+const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
+const std::vector<std::uint8_t> kPreviewEndEnd{0x70, 0x55, 0xAA, 0xAA};
+
+} // namespace
+
+QString MeasureScreenTest::text(const char* key)
+{
+    return localized(QLatin1String(key));
+}
+
+namespace {
+
+// An APG run whose preview ends on 1400 flat samples: the flat count starts again with the
+// recording, so the run goes to its end.
+TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
+{
+    sim::SensorOptions options = fastCounter();
+    options.flatFrom = 3601;
+    options.flatLength = 1700; // 3601..5300: 14 blocks before the start, 2 after
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    EXPECT_EQ(measure.lbName()->text(), QStringLiteral("Hana Kim"));
+    EXPECT_EQ(measure.lbGender()->text(), text("IDS_STRING_FEMALE"));
+    EXPECT_EQ(measure.maxPWCount(), 22500);
+    EXPECT_EQ(measure.timeGraph()->maxValue, 22500);
+    EXPECT_EQ(measure.hrvGraph()->graphMode, GRAPH_MODE::Redraw);
+
+    measure.clickMeasure();
+    EXPECT_TRUE(measure.isStart());
+    EXPECT_FALSE(measure.btnBack()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); })) << measure.cntPW() << " packets";
+
+    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_EQ(sounds.played, (std::vector<QString>{"measure_ready", "measure_start", "measure_end"}));
+    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
+    EXPECT_EQ(sensor.receivedBytes(), kPreviewStartEndEnd);
+    ASSERT_TRUE(sensor.startCommandAfter().has_value());
+    EXPECT_GE(*sensor.startCommandAfter(), 5001); // the line runs ahead of the screen
+
+    const auto sent = sensor.sentPackets();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].extension, QStringLiteral("ptg"));
+    EXPECT_EQ(saved[1].extension, QStringLiteral("int"));
+    EXPECT_EQ(saved[0].userNO, state.selectedUserInfo->userNO);
+    EXPECT_EQ(saved[0].samples, expectedPulse(sent, 22500));
+    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 22500));
+    EXPECT_TRUE(state.selectedResults.empty());
+    const auto stored = people.findUserByID(QStringLiteral("C-17"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->measureTime.has_value());
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_FALSE(measure.btnBack()->isEnabled()); // until the screen is shown again
+    EXPECT_FALSE(measure.hasSerialPort());
+    EXPECT_TRUE(warnings.empty());
+}
+
+// An HRV run through a line that starts with garbage and cuts the packets anywhere.
+TEST_F(MeasureScreenTest, HrvRunThroughGarbageAndSplitPacketsStoresEveryPacket)
+{
+    sim::SensorOptions options = fastCounter();
+    options.garbageBeforeFirstPacket = {0x00, 0x12, 0xFE};
+    options.writeSizes = {1, 2, 3, 4, 5, 6, 7, 4096};
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
+    EXPECT_EQ(measure.hrvGraph()->maxXCount, 180);
+    EXPECT_EQ(measure.hrvGraph()->graphMode, GRAPH_MODE::Scroll);
+
+    measure.clickMeasure();
+    int heartRatePoints = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        if (measure.measurementStates() == MEASUREMENT::Start)
+            heartRatePoints = int(measure.hrvGraph()->dataFloats.size());
+        return !tabs.empty();
+    }, 120s)) << measure.cntPW() << " packets";
+
+    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("hrvResultTab")});
+    EXPECT_GE(heartRatePoints, 170); // one a second, 180 in all (the last before the end)
+    const auto sent = sensor.sentPackets();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].samples, expectedPulse(sent, 90000));
+    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 90000));
+    EXPECT_EQ(console.text().rfind("No Header\nNo Header\nNo Header\n", 0), 0u) << console.text();
+    EXPECT_EQ(console.text().find("No Header", 30), std::string::npos) << console.text();
+}
+
+struct StopCase {
+    const char* name;
+    std::int64_t packets;       // the sensor goes quiet after these
+    MEASUREMENT stateWhenPressed;
+    std::int64_t cntPW;         // the screen's count once it has read them all
+};
+
+class MeasureStopTest : public MeasureScreenTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(MeasureStopTest, ASecondPressStoresNothingAndSendsTheEndCommandTwice)
+{
+    sim::SensorOptions options = fastCounter();
+    options.packetBudget = GetParam().packets;
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] {
+        return measure.measurementStates() == GetParam().stateWhenPressed && measure.cntPW() == GetParam().cntPW;
+    })) << measure.cntPW();
+    settle();
+    EXPECT_EQ(measure.cntPW(), GetParam().cntPW);
+
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Stop);
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(measure.ppgGraph()->dataFloats.isEmpty());
+    EXPECT_FALSE(measure.lbHRT()->isVisibleTo(&measure));
+    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
+    const bool started = GetParam().stateWhenPressed == MEASUREMENT::Start;
+    EXPECT_EQ(sensor.receivedBytes(), started ? kPreviewStartEndEnd : kPreviewEndEnd);
+    settle();
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(tabs.empty());
+    EXPECT_EQ(state.selectedResults.size(), 1u); // the loaded list stays
+    EXPECT_TRUE(warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, MeasureStopTest,
+                         ::testing::Values(StopCase{"DuringThePreview", 1000, MEASUREMENT::Preview, 1000},
+                                           StopCase{"DuringTheRecording", 6000, MEASUREMENT::Start, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MeasureScreenTest, AFlatSignalStopsSilentlyAtThe1500thFlatSample)
+{
+    sim::SensorOptions options = fastCounter();
+    options.flatFrom = 201; // the samples 201..1700 fill 15 blocks
+    options.flatLength = 4000;
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !measure.isStart(); }));
+    EXPECT_EQ(measure.cntPW(), 1699); // stopped at the pulse of packet 1700
+    ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
+    EXPECT_EQ(sensor.receivedBytes(), kPreviewEndEnd);
+    settle();
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(tabs.empty());
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+}
+
+TEST_F(MeasureScreenTest, AnUnpluggedSensorStopsTheDataAndTheNextPressSaysNotConnected)
+{
+    sim::SensorOptions options = fastCounter();
+    options.packetBudget = 6000;
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.measurementStates() == MEASUREMENT::Start && measure.cntPW() == 1000; }));
+    sensor.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }));
+    EXPECT_TRUE(measure.isStart());
+    EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Start);
+
+    measure.clickMeasure();
+    EXPECT_EQ(warnings, std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(tabs.empty());
+}
+
+TEST_F(MeasureScreenTest, NoPortStoredShowsTheAlertAndTheButtonDoesNothing)
+{
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "");
+    EXPECT_EQ(warnings, std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
+    measure.clickMeasure();
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+}
+
+TEST_F(MeasureScreenTest, APathThatNamesNoPortShowsTheAlertOnEveryAttempt)
+{
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "/nonexistent/ttyUSB9");
+    EXPECT_EQ(warnings.size(), 1u);
+    measure.clickMeasure();
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+}
+
+TEST_F(MeasureScreenTest, APortThatCannotBeOpenedWaitsUntilThePressThatStops)
+{
+    // A character device that is no serial line: the open fails with one error line.
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "/dev/null");
+    EXPECT_TRUE(warnings.empty());
+    measure.clickMeasure();
+    settle();
+    EXPECT_TRUE(measure.isStart());
+    EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Stop);
+    EXPECT_FALSE(measure.btnBack()->isEnabled());
+    EXPECT_EQ(console.text().rfind("Serial port (/dev/null) encountered error: ", 0), 0u) << console.text();
+    EXPECT_NE(console.text().find(") encountered error: "), std::string::npos);
+    EXPECT_TRUE(sounds.played.empty());
+
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
+{
+    saveAnswers = {true, false, false}; // the pulse file goes, the interval file fails twice
+    confirmAnswers = {true, false};     // try again at once, then later
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return confirmations.size() == 2; }));
+    EXPECT_EQ(confirmations[0], text("IDS_MEASURE_SAVE_FAIL"));
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(tabs.empty());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(state.selectedResults.empty()); // the list no longer matches the files
+    EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
+
+    measure.clickMeasure(); // saves again, starts nothing
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    const auto sent = sensor.sentPackets();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].extension, QStringLiteral("ptg"));
+    EXPECT_EQ(saved[1].extension, QStringLiteral("int"));
+    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 22500));
+    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
+    EXPECT_EQ(sensor.streamsStarted(), 1);
+}
+
+TEST_F(MeasureScreenTest, NobodySelectedRunsToTheEndStoresNothingAndEmptiesTheList)
+{
+    state.selectedUserInfo.reset();
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+}
+
+TEST_F(MeasureScreenTest, ShownAgainMidRunTheOldPortIsReleasedAndAFreshRunOpensTheLine)
+{
+    sim::SensorOptions options = fastCounter();
+    options.packetBudget = 3000;
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.cntPW() == 3000; }));
+
+    measure.willAppear(); // the running port is replaced without a close
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    settle(); // the replaced port goes, and its lock with it
+
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.measurementStates() == MEASUREMENT::Preview; }));
+    EXPECT_TRUE(measure.isStart());
+    EXPECT_EQ(sounds.played, (std::vector<QString>{"measure_ready", "measure_ready"}));
+    EXPECT_EQ(console.text(), ""); // no "Permission error while locking the device"
+}
+
+TEST_F(MeasureScreenTest, SoundsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
+{
+    sounds.missing = true;
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    EXPECT_EQ(console.text(), "Player not available\nPlayer not available\nPlayer not available\n");
+    console.clear();
+    EXPECT_EQ(sounds.loaded,
+              (std::vector<QString>{"measure_ready.wav", "measure_start.wav", "measure_end.wav"}));
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
+    EXPECT_EQ(saved.size(), 2u);
+}
+
+TEST_F(MeasureScreenTest, ReturningAfterARunReenablesBackAndShowsTheIdleButton)
+{
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
+    EXPECT_FALSE(measure.btnBack()->isEnabled());
+
+    showScreen(MeasureMode::HRVMode_5MIN, sensor.devicePath());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_EQ(measure.maxPWCount(), 150000);
+    EXPECT_EQ(measure.timeGraph()->maxValue, 150000);
+    EXPECT_FALSE(measure.lbHRT()->isVisibleTo(&measure));
+    EXPECT_GT(measure.curHrt(), 0.0); // the last run's, until the next preview starts
+    measure.clickBack();
+    EXPECT_EQ(tabs.back(), QStringLiteral("userInfoTab"));
+
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.measurementStates() == MEASUREMENT::Preview; }));
+    EXPECT_EQ(measure.curHrt(), 0.0);
+}
+
+} // namespace
+} // namespace tessarin::measuretest
