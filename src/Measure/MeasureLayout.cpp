@@ -33,6 +33,18 @@ constexpr QRectF kBackRect(1085, 662, 240, 70);
 const QColor kPpgLineColor(82, 255, 108);
 const QColor kApgLineColor(103, 178, 199);
 const QColor kBackdropColor(0xe6, 0xeb, 0xf0);
+// The colours of the background's panels behind the views. A view that fills itself with
+// its panel's colour is opaque to Qt, so redrawing it does not repaint the screen behind.
+const QColor kGraphPanelColor(0x1d, 0x27, 0x31);
+const QColor kBarPanelColor(Qt::white);
+
+void fillWith(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
 
 QLabel* makeLabel(QWidget* parent, qreal points, QFont::Weight weight, Qt::Alignment alignment)
 {
@@ -55,11 +67,17 @@ void MeasureViewController::buildViews()
     hrvGraph_ = new ScrollGraphView(this);
     hrtGraph_ = new BarGraphView(this);
     timeGraph_ = new BarGraphView(this);
-    for (ScrollGraphView* graph : {ppgGraph_, apgGraph_})
+    for (ScrollGraphView* graph : {ppgGraph_, apgGraph_}) {
         graph->lineColor = kPpgLineColor;
+        fillWith(graph, kGraphPanelColor);
+    }
+    fillWith(hrvGraph_, kGraphPanelColor);
+    fillWith(hrtGraph_, kBarPanelColor);
+    fillWith(timeGraph_, kBarPanelColor);
     lbName_ = makeLabel(this, 26, QFont::Bold, Qt::AlignLeft | Qt::AlignVCenter);
     lbGender_ = makeLabel(this, 22, QFont::Normal, Qt::AlignLeft | Qt::AlignVCenter);
     lbHRT_ = makeLabel(this, 54, QFont::Bold, Qt::AlignCenter);
+    fillWith(lbHRT_, kBarPanelColor);
     lbHRT_->hide();
     btnBack_ = new view::QvHoverNSButton(this);
     btnMeasure_ = new view::QvHoverNSButton(this);
@@ -143,9 +161,11 @@ void MeasureViewController::paintEvent(QPaintEvent*)
         backgroundPicture_ = background_.pixmap(size());
         backgroundPictureSize_ = size();
     }
-    painter.fillRect(rect(), kBackdropColor);
+    const QRect pictureRect = view::aspectFitRect(backgroundPicture_.size(), rect()).toRect();
+    if (backgroundPicture_.isNull() || pictureRect != rect())
+        painter.fillRect(rect(), kBackdropColor);
     if (!backgroundPicture_.isNull())
-        painter.drawPixmap(view::aspectFitRect(backgroundPicture_.size(), rect()).toRect(), backgroundPicture_);
+        painter.drawPixmap(pictureRect, backgroundPicture_);
 }
 
 void MeasureViewController::showBackground(const QString& imageName)

@@ -221,13 +221,24 @@ void MeasureViewController::parseSerialBytes(const QByteArray& block)
     redrawGraphs();
 }
 
+void MeasureViewController::addTo(ScrollGraphView* graph, double value)
+{
+    graph->addValue(value);
+    if (graph == ppgGraph_)
+        newValues_.ppg = true;
+    else if (graph == apgGraph_)
+        newValues_.apg = true;
+    else
+        newValues_.hrv = true;
+}
+
 PacketReceiver::Flow MeasureViewController::handlePulse(std::int32_t sample)
 {
     pulseWave_ = sample;
     const double y = filter_.lowPassFilter(sample);
-    ppgGraph_->addValue(y);
+    addTo(ppgGraph_, y);
     pulseApg_ = apgTrace_.next(y);
-    (isApgGraphDraw_ ? apgGraph_ : hrvGraph_)->addValue(pulseApg_);
+    addTo(isApgGraphDraw_ ? apgGraph_ : hrvGraph_, pulseApg_);
     if (flatTest_.add(sample)) {
         clickMeasure(); // a silent stop, as by the button
         return PacketReceiver::Flow::EndBlock;
@@ -264,7 +275,7 @@ PacketReceiver::Flow MeasureViewController::handleInterval(std::uint16_t rawInte
         lbHRT_->show();
     }
     if (masureMode_ != MeasureMode::APGMode && cntPW_ % kHeartRatePointEvery == 0)
-        hrvGraph_->addValue(curHrt_);
+        addTo(hrvGraph_, curHrt_);
     timeGraph_->value = double(cntPW_);
     savedPulseWave_[std::size_t(cntPW_ - 1)] = pulseWave_;
     savedInterval_[std::size_t(cntPW_ - 1)] = intervalValue_;
@@ -364,9 +375,15 @@ void MeasureViewController::resetBars()
 
 void MeasureViewController::redrawGraphs()
 {
-    ppgGraph_->update();
-    apgGraph_->update();
-    hrvGraph_->update();
+    // A trace that got no value shows what it showed (clearGraph draws at once): in the HRV
+    // modes the heart-rate trace gets one point a second, not one per block.
+    if (newValues_.ppg)
+        ppgGraph_->update();
+    if (newValues_.apg)
+        apgGraph_->update();
+    if (newValues_.hrv)
+        hrvGraph_->update();
+    newValues_ = {};
     hrtGraph_->update();
     timeGraph_->update();
 }

@@ -127,6 +127,7 @@ private:
     void clearWaveGraphs();
     void resetBars();
     void redrawGraphs();
+    void addTo(ScrollGraphView* graph, double value);
 
     MeasureScreenServices services_;
     MeasureMode masureMode_ = MeasureMode::HRVMode_3MIN;
@@ -161,6 +162,11 @@ private:
     QLabel* lbHRT_ = nullptr;
     view::QvHoverNSButton* btnBack_ = nullptr;
     view::QvHoverNSButton* btnMeasure_ = nullptr;
+    struct NewValues {
+        bool ppg = false;
+        bool apg = false;
+        bool hrv = false;
+    } newValues_; // the traces that got a value since they were last asked to redraw
     QIcon background_;
     QPixmap backgroundPicture_;
     QSize backgroundPictureSize_;

@@ -143,6 +143,27 @@ INSTANTIATE_TEST_SUITE_P(, MeasureStopTest,
                                            StopCase{"DuringTheRecording", 6000, MEASUREMENT::Start, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In APG mode the trace changes graph every 2500 packets; in the HRV modes it stays.
+TEST_F(MeasureScreenTest, TheApgTraceMovesToTheSecondGraphAfter2500PacketsInApgModeOnly)
+{
+    for (const MeasureMode mode : {MeasureMode::APGMode, MeasureMode::HRVMode_5MIN}) {
+        sim::SensorOptions options = fastCounter();
+        options.packetBudget = 2600;
+        SensorSimulator sensor(options);
+        screen.reset();
+        MeasureViewController& measure = showScreen(mode, sensor.devicePath());
+        measure.clickMeasure();
+        ASSERT_TRUE(waitUntil([&] { return measure.cntPW() == 2600; }));
+        const bool apg = mode == MeasureMode::APGMode;
+        EXPECT_EQ(measure.isApgGraphDraw(), !apg);
+        // Packet 2501 flips the choice after its own value went to apgGraph.
+        EXPECT_EQ(measure.hrvGraph()->dataFloats.size(), apg ? 99 : 0);
+        EXPECT_EQ(measure.ppgGraph()->dataFloats.size(), 2501); // a sweep of 2500 slots
+        EXPECT_EQ(measure.hrtGraph()->value, 0.0);              // no heart rate in the preview
+        measure.clickMeasure();
+    }
+}
+
 TEST_F(MeasureScreenTest, AFlatSignalStopsSilentlyAtThe1500thFlatSample)
 {
     sim::SensorOptions options = fastCounter();
