@@ -38,6 +38,31 @@ QString notePath(const QString& noteFileName)
     return dataFolderPath() + QLatin1Char('/') + noteFileName;
 }
 
+// Notes saved before line breaks were escaped hold them raw inside the quotes, which the INI
+// reader rightly refuses. Only that exact shape is read here, with the writer's two escapes
+// (backslash and double quote) resolved, so that such a note is shown rather than lost.
+std::optional<QString> legacyMultiLineNote(QStringView text)
+{
+    const QLatin1StringView head("[COMMENT]\nRESULT = \"");
+    const QLatin1StringView tail("\"\n");
+    if (text.size() < head.size() + tail.size() || !text.startsWith(head) || !text.endsWith(tail))
+        return std::nullopt;
+    const QStringView quoted = text.mid(head.size(), text.size() - head.size() - tail.size());
+    QString note;
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        if (quoted[i] == QLatin1Char('"'))
+            return std::nullopt;
+        if (quoted[i] != QLatin1Char('\\')) {
+            note += quoted[i];
+            continue;
+        }
+        if (i + 1 == quoted.size() || (quoted[i + 1] != QLatin1Char('\\') && quoted[i + 1] != QLatin1Char('"')))
+            return std::nullopt;
+        note += quoted[++i];
+    }
+    return note;
+}
+
 } // namespace
 
 QString escapeNoteText(const QString& note)
@@ -116,6 +141,8 @@ std::optional<QString> PPGResultInfo::loadComment() const
     try {
         return unescapeNoteText(ini::INIDecoder(false).decode<commentData>(text.toUtf8()).COMMENT.RESULT);
     } catch (const std::exception& error) {
+        if (auto note = legacyMultiLineNote(text))
+            return note;
         report(QString::fromUtf8(error.what()));
         return std::nullopt;
     }

@@ -8,6 +8,9 @@
 // Unicode breaks U+0085, U+2028, U+2029 -> "\u0085", "\u2028", "\u2029". Every saved note
 // reads back unchanged; a backslash pair that no escape makes is kept as it stands.
 //
+// A note saved before this escaping, with raw line breaks inside its quotes, is still read:
+// that one exact shape is recognised when the INI reader refuses the file.
+//
 // The two operations themselves are members of PPGResultInfo (loadComment, saveComment).
 #include "INIDecoder.h"
 #include "INIEncoder.h"

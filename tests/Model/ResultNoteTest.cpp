@@ -116,6 +116,22 @@ TEST_F(ResultNoteTest, MissingOrBrokenNoteGivesNothingAndStaysUntouched)
     }
 }
 
+TEST_F(ResultNoteTest, NoteWithRawLineBreaksFromBeforeTheEscapingIsStillRead)
+{
+    ConsoleCapture console;
+    ASSERT_TRUE(writeFile(notePath(), "[COMMENT]\nRESULT = \"first\nsecond \\\\n \\\"q\\\"\r\nend\"\n"));
+    EXPECT_EQ(info.loadComment(), "first\nsecond \\n \"q\"\r\nend");
+    // Anything else of that kind stays unreadable.
+    for (const QByteArray& bytes : {QByteArray("[COMMENT]\nRESULT = \"a\nb\"c\"\n"),
+                                    QByteArray("[COMMENT]\nRESULT = \"a\nb\\x\"\n"),
+                                    QByteArray("[COMMENT]\nRESULT = \"a\nb\\\"\n"),
+                                    QByteArray("[COMMENT]\nRESULT = \"a\nb\""),
+                                    QByteArray("[COMMENT]\r\nRESULT = \"a\nb\"\r\n")}) {
+        ASSERT_TRUE(writeFile(notePath(), bytes));
+        EXPECT_EQ(info.loadComment(), std::nullopt) << bytes.toStdString();
+    }
+}
+
 TEST_F(ResultNoteTest, FailedSaveIsReportedAndKeepsTheOldNote)
 {
     ConsoleCapture console;
