@@ -72,6 +72,7 @@ TEST_F(ResultNoteTest, AwkwardNotesRoundTripUnchanged)
         QStringLiteral("tab\there"),
         QStringLiteral("[COMMENT]\nRESULT = fake ; # ="),
         QStringLiteral("breaks\v\f\u0085\u2028\u2029end"),
+        QStringLiteral("controls \x01\x1b\x7f") + QChar(0) + QStringLiteral(" bom \uFEFF zero-width \u200B"),
     };
     ConsoleCapture console;
     for (const QString& note : notes) {
