@@ -82,14 +82,14 @@ void MeasureViewController::clickBack()
 
 void MeasureViewController::clickMeasure()
 {
-    if (services_.state.setInfo->serialPath.isEmpty())
-        return;
     if (pendingSave_) {
         // The last recording is still waiting for its files: a press tries again and never
         // starts over it.
         saveRecording();
         return;
     }
+    if (services_.state.setInfo->serialPath.isEmpty())
+        return;
     if (isStart_) {
         isStart_ = false;
         showIdleButton();
