@@ -105,6 +105,7 @@ TEST_F(ResultNoteTest, MissingOrBrokenNoteGivesNothingAndStaysUntouched)
         QByteArray("[COMMENT]\nRESULT = 12\n"),         // a number, not a text
         QByteArray("[COMMENT]\nRESULT = \"cut\n"),
         QByteArray("[COMMENT]\nRESULT = \xff\xfe\n"),   // not UTF-8
+        QByteArray("[COMMENT]\nRESULT = \xeb\xa9\x94\xeb\xaa"), // cut inside its last character
         QByteArray("\xff\xfe[\0C\0"),
         QByteArray("garbage \x01\x02"),
     };
