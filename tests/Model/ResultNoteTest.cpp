@@ -90,6 +90,9 @@ TEST_F(ResultNoteTest, EscapesAreOursAndUnknownPairsStayAsTheyAre)
     ConsoleCapture console;
     ASSERT_TRUE(writeFile(notePath(), "[COMMENT]\r\nRESULT = two words\r\n"));
     EXPECT_EQ(info.loadComment(), "two words");
+    // An editor may put a byte-order mark before it.
+    ASSERT_TRUE(writeFile(notePath(), "\xEF\xBB\xBF[COMMENT]\nRESULT = marked\n"));
+    EXPECT_EQ(info.loadComment(), "marked");
 }
 
 TEST_F(ResultNoteTest, MissingOrBrokenNoteGivesNothingAndStaysUntouched)
