@@ -6,6 +6,7 @@
 //
 // Console lines: "File Saved OK" / "File Saved Error" after a save, "fileload OK" after a
 // load, and the system's description of any folder or file error.
+#include "PPGResult.h"
 #include "PPGResultInfo.h"
 #include "SettingEnums.h"
 
@@ -18,6 +19,7 @@
 
 namespace tessarin {
 
+class AnalysisEngine;
 class UserInfo;
 
 class PPGResultManager {
@@ -46,6 +48,15 @@ public:
     // The mode's sample count (22500, 90000 or 150000) from the file of that name (no
     // folder part), zero-filled past a short file's end; nothing when it cannot be read.
     std::optional<std::vector<std::int32_t>> loadSamples(const QString& filename, MeasureMode mode);
+
+    // The stored pulse file analysed for the person's age and gender and the population of
+    // the shared settings; nothing when the file cannot be read.
+    std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
+                                                MeasureMode mode);
+    // The same through the given engine operations (tests stand in for the engine).
+    std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
+                                                MeasureMode mode, RaceType population,
+                                                AnalysisEngine& engine);
 };
 
 } // namespace tessarin
