@@ -150,6 +150,23 @@ TEST_F(PPGResultManagerTest, MissingFolderListsNothingAndTheFirstSaveGetsIndexOn
     EXPECT_EQ(folderNames(), QStringList{"a10b7c20240305d0910e1f.ptg"});
 }
 
+TEST_F(PPGResultManagerTest, UnlistableFolderListsNothingDeletesNothingAndSavesNothing)
+{
+    // A file where the data folder belongs: it cannot be listed, made or written into.
+    ASSERT_TRUE(writeFile(data(), "not a folder"));
+    {
+        ConsoleCapture console;
+        EXPECT_TRUE(store.loadResultList(person(7), "ptg").empty());
+        EXPECT_NE(console.text().find("Not a directory\n"), std::string::npos) << console.text();
+    }
+    ConsoleCapture console;
+    EXPECT_FALSE(store.deleteUserFiles(person(7)));
+    EXPECT_FALSE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+    EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+    EXPECT_FALSE(store.loadSamples("a10b7c20240305d0910e1f.ptg", MeasureMode::APGMode).has_value());
+    EXPECT_EQ(readFile(data()), "not a folder");
+}
+
 TEST_F(PPGResultManagerTest, SaveListLoadRoundTripOfEachMode)
 {
     FixedClock clock(kMarch5);
