@@ -6,6 +6,7 @@
 // TESSARIN_SCREENSHOT_DIR, when set, receives a picture of the screen 30 s into the run.
 #include "DataContainerSingleton.h"
 #include "MeasureViewController.h"
+#include "PPGResultManager.h"
 #include "UserInfo.h"
 #include "UserManager.h"
 
@@ -77,9 +78,8 @@ void BM_LivePathAtTheSensorRate(benchmark::State& state)
     shared.masureMode = MeasureMode::HRVMode_3MIN;
     shared.setInfo->serialPath = devicePath;
 
-    MeasureViewController screen(MeasureScreenServices{
-        shared, people, [](const UserInfo&, std::span<const std::int32_t>, std::int64_t, const QString&) { return true; },
-        [](const QString&) {}, [](const QString&) {}, [](const QString&) { return false; }});
+    PPGResultManager files;
+    MeasureViewController screen(MeasureScreenServices{shared, people, files});
     screen.resize(1366, 768);
     screen.show();
     screen.willAppear();

@@ -1,13 +1,17 @@
 #include "MeasureViewController.h"
 
+#include "AlertHelpers.h"
+#include "Alert.h"
 #include "BarGraphView.h"
 #include "Clock.h"
 #include "Console.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
+#include "PPGResultManager.h"
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
 #include "UserInfo.h"
+#include "TabIdentifiers.h"
 #include "UserManager.h"
 
 #include <QLabel>
@@ -25,7 +29,7 @@ QString text(const char* key)
 } // namespace
 
 MeasureViewController::MeasureViewController(MeasureScreenServices services, QWidget* parent)
-    : QWidget(parent),
+    : ScreenController(parent),
       services_(std::move(services)),
       receiver_([this](std::int32_t sample) { return handlePulse(sample); },
                 [this](std::uint16_t raw) { return handleInterval(raw); }),
@@ -77,7 +81,7 @@ void MeasureViewController::willAppear()
 
 void MeasureViewController::clickBack()
 {
-    services_.selectTab(QStringLiteral("userInfoTab"));
+    selectTab(QLatin1String(tabs::kUserInfoTab));
 }
 
 void MeasureViewController::clickMeasure()
@@ -164,7 +168,11 @@ void MeasureViewController::setPortOpen(bool open)
 
 void MeasureViewController::showNotConnectingAlert()
 {
-    services_.showWarning(text("IDS_TESSARIN_NOTCONNECTING"));
+    platform::Alert alert;
+    alert.informativeText = text("IDS_TESSARIN_NOTCONNECTING");
+    alert.alertStyle = platform::AlertStyle::Warning;
+    alert.addButton(QStringLiteral("OK"));
+    alert.runModal();
 }
 
 void MeasureViewController::startPreview()
@@ -308,12 +316,12 @@ void MeasureViewController::saveRecording()
         return;
     while (!saveMissingFiles(*pendingSave_)) {
         // Nothing is dropped: the samples stay in the buffers until both files are stored.
-        if (!services_.confirm(text("IDS_MEASURE_SAVE_FAIL")))
+        if (!confirmAlert(QString(), text("IDS_MEASURE_SAVE_FAIL")))
             return;
     }
     pendingSave_.reset();
     services_.state.selectedResults.clear();
-    services_.selectTab(QLatin1String(masureMode_ == MeasureMode::APGMode ? "apgResultTab" : "hrvResultTab"));
+    selectTab(QLatin1String(masureMode_ == MeasureMode::APGMode ? tabs::kApgResultTab : tabs::kHrvResultTab));
 }
 
 bool MeasureViewController::saveMissingFiles(PendingSave& save)
@@ -321,10 +329,11 @@ bool MeasureViewController::saveMissingFiles(PendingSave& save)
     const auto& person = services_.state.selectedUserInfo;
     if (!person)
         return true; // nobody to store it for: nothing is kept, the result tab comes anyway
+    PPGResultManager& files = services_.files;
     if (!save.pulseSaved)
-        save.pulseSaved = services_.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"));
+        save.pulseSaved = files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"));
     if (save.pulseSaved && !save.intervalSaved)
-        save.intervalSaved = services_.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"));
+        save.intervalSaved = files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"));
     if (!save.pulseSaved || !save.intervalSaved) {
         // A list that already holds the pulse file is out of date.
         if (save.pulseSaved)

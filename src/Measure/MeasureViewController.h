@@ -19,6 +19,7 @@
 #include "FlatSignalTest.h"
 #include "MeasureScreenServices.h"
 #include "PacketDecoder.h"
+#include "ScreenController.h"
 #include "SerialPort.h"
 #include "SettingEnums.h"
 #include "SoundPlayer.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QPixmap>
-#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +43,7 @@ namespace view {
 class QvHoverNSButton;
 }
 
-class MeasureViewController : public QWidget {
+class MeasureViewController : public ScreenController {
     Q_OBJECT
 
 public:
@@ -56,9 +56,7 @@ public:
     explicit MeasureViewController(MeasureScreenServices services, QWidget* parent = nullptr);
     ~MeasureViewController() override;
 
-    // Called by the tab controller just before the screen shows.
-    void willAppear();
-    void willDisappear() {}
+    void willAppear() override;
 
     // The two buttons' actions.
     void clickBack();

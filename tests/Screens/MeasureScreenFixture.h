@@ -2,9 +2,16 @@
 // The measurement screen over a simulated sensor: a screen built from stores in a temporary
 // folder, a recorded tab switch, scripted alerts, recorded sounds, and helpers that wait on
 // the event loop with a bound.
+#include "AlertScript.h"
+#include "Clock.h"
 #include "Console.h"
 #include "DataContainerSingleton.h"
+#include "DataFolder.h"
+#include "MainTabViewController.h"
 #include "MeasureViewController.h"
+#include "PPGResultManager.h"
+#include "PlaceholderScreen.h"
+#include "TabIdentifiers.h"
 #include "SensorSimulator.h"
 #include "SoundPlayer.h"
 #include "UserInfo.h"
@@ -12,6 +19,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -79,11 +89,23 @@ private:
     SoundLoader* previous_;
 };
 
-struct SavedFile {
-    std::int64_t userNO = 0;
-    QString extension;
-    std::vector<std::int32_t> samples;
-};
+// The files of the data folder, by name, with their samples.
+inline std::map<QString, std::vector<std::int32_t>> storedFiles()
+{
+    std::map<QString, std::vector<std::int32_t>> files;
+    const QDir folder(dataFolderPath());
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        std::vector<std::int32_t> samples(std::size_t(bytes.size() / 4));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = qFromLittleEndian<qint32>(bytes.constData() + 4 * i);
+        files[name] = std::move(samples);
+    }
+    return files;
+}
 
 class MeasureScreenTest : public ::testing::Test {
 protected:
@@ -101,37 +123,27 @@ protected:
         person.userNO = people.insertUser(person);
         state.selectedUserInfo = std::make_shared<UserInfo>(person);
         state.selectedResults.push_back(nullptr); // stands for a loaded list
+        // The data folder belongs to the test program's home: every test starts it empty.
+        QDir(dataFolderPath()).removeRecursively();
+        QDir().mkpath(dataFolderPath());
+        tabs.addTab(QLatin1String(tessarin::tabs::kMainTab), new PlaceholderScreen);
+        screen = new MeasureViewController(MeasureScreenServices{state, people, files});
+        tabs.addTab(QLatin1String(tessarin::tabs::kMeasureTab), screen);
+        for (const char* identifier : {tessarin::tabs::kUserInfoTab, tessarin::tabs::kApgResultTab,
+                                       tessarin::tabs::kHrvResultTab})
+            tabs.addTab(QLatin1String(identifier), new PlaceholderScreen);
+        QObject::connect(&tabs, &MainTabViewController::tabSelected,
+                         [this](const QString& identifier) { selectedTabs.push_back(identifier); });
         console.clear();
     }
 
-    MeasureScreenServices services()
+    // The informative texts of the alerts shown so far.
+    std::vector<QString> alertTexts() const
     {
-        return MeasureScreenServices{
-            state,
-            people,
-            [this](const UserInfo& person, std::span<const std::int32_t> samples, std::int64_t count,
-                   const QString& extension) {
-                if (!saveAnswers.empty()) {
-                    const bool ok = saveAnswers.front();
-                    saveAnswers.pop_front();
-                    if (!ok)
-                        return false;
-                }
-                saved.push_back({person.userNO, extension,
-                                 std::vector<std::int32_t>(samples.begin(), samples.begin() + count)});
-                return true;
-            },
-            [this](const QString& identifier) { tabs.push_back(identifier); },
-            [this](const QString& text) { warnings.push_back(text); },
-            [this](const QString& text) {
-                confirmations.push_back(text);
-                if (confirmAnswers.empty())
-                    return false;
-                const bool answer = confirmAnswers.front();
-                confirmAnswers.pop_front();
-                return answer;
-            },
-        };
+        std::vector<QString> texts;
+        for (const auto& alert : alerts.shown())
+            texts.push_back(alert.informativeText);
+        return texts;
     }
 
     // The screen shown for `mode` with the port at `path`.
@@ -139,8 +151,6 @@ protected:
     {
         state.masureMode = mode;
         state.setInfo->serialPath = QString::fromStdString(path);
-        if (!screen)
-            screen = std::make_unique<MeasureViewController>(services());
         screen->willAppear();
         return *screen;
     }
@@ -174,18 +184,16 @@ protected:
     static QString text(const char* key);
 
     QTemporaryDir folder;
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 10, 30))};
     DataContainerSingleton state;
     UserManager people;
+    PPGResultManager files;
     RecordedSounds sounds;
+    platform::AlertScript alerts;
     ConsoleCapture console;
-    std::unique_ptr<MeasureViewController> screen;
-
-    std::vector<QString> tabs;
-    std::vector<QString> warnings;
-    std::vector<QString> confirmations;
-    std::deque<bool> confirmAnswers;
-    std::deque<bool> saveAnswers;
-    std::vector<SavedFile> saved;
+    MainTabViewController tabs;
+    MeasureViewController* screen = nullptr; // the tab controller's
+    std::vector<QString> selectedTabs;
 };
 
 } // namespace tessarin::measuretest

@@ -45,9 +45,9 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     measure.clickMeasure();
     EXPECT_TRUE(measure.isStart());
     EXPECT_FALSE(measure.btnBack()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); })) << measure.cntPW() << " packets";
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); })) << measure.cntPW() << " packets";
 
-    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
     EXPECT_EQ(sounds.played, (std::vector<QString>{"measure_ready", "measure_start", "measure_end"}));
     ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
     EXPECT_EQ(sensor.receivedBytes(), kPreviewStartEndEnd);
@@ -55,20 +55,20 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_GE(*sensor.startCommandAfter(), 5001); // the line runs ahead of the screen
 
     const auto sent = sensor.sentPackets();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].extension, QStringLiteral("ptg"));
-    EXPECT_EQ(saved[1].extension, QStringLiteral("int"));
-    EXPECT_EQ(saved[0].userNO, state.selectedUserInfo->userNO);
-    EXPECT_EQ(saved[0].samples, expectedPulse(sent, 22500));
-    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 22500));
+    const auto stored = storedFiles();
+    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(stored.count("a22500b1c20260305d0910e1f.ptg"), 1u);
+    ASSERT_EQ(stored.count("a22500b1c20260305d0910e1f.int"), 1u);
+    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
+    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
     EXPECT_TRUE(state.selectedResults.empty());
-    const auto stored = people.findUserByID(QStringLiteral("C-17"));
-    ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->measureTime.has_value());
+    const auto person = people.findUserByID(QStringLiteral("C-17"));
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->measureTime, std::optional<QDateTime>(Clock::now()));
     EXPECT_FALSE(measure.isStart());
     EXPECT_FALSE(measure.btnBack()->isEnabled()); // until the screen is shown again
     EXPECT_FALSE(measure.hasSerialPort());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(alerts.shown().empty());
 }
 
 // An HRV run through a line that starts with garbage and cuts the packets anywhere.
@@ -87,15 +87,16 @@ TEST_F(MeasureScreenTest, HrvRunThroughGarbageAndSplitPacketsStoresEveryPacket)
     ASSERT_TRUE(waitUntil([&] {
         if (measure.measurementStates() == MEASUREMENT::Start)
             heartRatePoints = int(measure.hrvGraph()->dataFloats.size());
-        return !tabs.empty();
+        return !selectedTabs.empty();
     }, 120s)) << measure.cntPW() << " packets";
 
-    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("hrvResultTab")});
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("hrvResultTab")});
     EXPECT_GE(heartRatePoints, 170); // one a second, 180 in all (the last before the end)
     const auto sent = sensor.sentPackets();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].samples, expectedPulse(sent, 90000));
-    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 90000));
+    const auto stored = storedFiles();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.at("a90000b1c20260305d0910e1f.ptg"), expectedPulse(sent, 90000));
+    EXPECT_EQ(stored.at("a90000b1c20260305d0910e1f.int"), expectedIntervals(sent, 90000));
     EXPECT_EQ(console.text().rfind("No Header\nNo Header\nNo Header\n", 0), 0u) << console.text();
     EXPECT_EQ(console.text().find("No Header", 30), std::string::npos) << console.text();
 }
@@ -132,10 +133,10 @@ TEST_P(MeasureStopTest, ASecondPressStoresNothingAndSendsTheEndCommandTwice)
     const bool started = GetParam().stateWhenPressed == MEASUREMENT::Start;
     EXPECT_EQ(sensor.receivedBytes(), started ? kPreviewStartEndEnd : kPreviewEndEnd);
     settle();
-    EXPECT_TRUE(saved.empty());
-    EXPECT_TRUE(tabs.empty());
+    EXPECT_TRUE(storedFiles().empty());
+    EXPECT_TRUE(selectedTabs.empty());
     EXPECT_EQ(state.selectedResults.size(), 1u); // the loaded list stays
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(alerts.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, MeasureStopTest,
@@ -150,7 +151,6 @@ TEST_F(MeasureScreenTest, TheApgTraceMovesToTheSecondGraphAfter2500PacketsInApgM
         sim::SensorOptions options = fastCounter();
         options.packetBudget = 2600;
         SensorSimulator sensor(options);
-        screen.reset();
         MeasureViewController& measure = showScreen(mode, sensor.devicePath());
         measure.clickMeasure();
         ASSERT_TRUE(waitUntil([&] { return measure.cntPW() == 2600; }));
@@ -177,9 +177,9 @@ TEST_F(MeasureScreenTest, AFlatSignalStopsSilentlyAtThe1500thFlatSample)
     ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
     EXPECT_EQ(sensor.receivedBytes(), kPreviewEndEnd);
     settle();
-    EXPECT_TRUE(saved.empty());
-    EXPECT_TRUE(tabs.empty());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(storedFiles().empty());
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_TRUE(alerts.shown().empty());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
 }
 
@@ -197,19 +197,19 @@ TEST_F(MeasureScreenTest, AnUnpluggedSensorStopsTheDataAndTheNextPressSaysNotCon
     EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Start);
 
     measure.clickMeasure();
-    EXPECT_EQ(warnings, std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
     EXPECT_FALSE(measure.isStart());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
-    EXPECT_TRUE(saved.empty());
-    EXPECT_TRUE(tabs.empty());
+    EXPECT_TRUE(storedFiles().empty());
+    EXPECT_TRUE(selectedTabs.empty());
 }
 
 TEST_F(MeasureScreenTest, NoPortStoredShowsTheAlertAndTheButtonDoesNothing)
 {
     MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "");
-    EXPECT_EQ(warnings, std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
     measure.clickMeasure();
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(alerts.shown().size(), 1u);
     EXPECT_FALSE(measure.isStart());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
 }
@@ -217,9 +217,9 @@ TEST_F(MeasureScreenTest, NoPortStoredShowsTheAlertAndTheButtonDoesNothing)
 TEST_F(MeasureScreenTest, APathThatNamesNoPortShowsTheAlertOnEveryAttempt)
 {
     MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "/nonexistent/ttyUSB9");
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(alerts.shown().size(), 1u);
     measure.clickMeasure();
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(alerts.shown().size(), 2u);
     EXPECT_FALSE(measure.isStart());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
 }
@@ -228,7 +228,7 @@ TEST_F(MeasureScreenTest, APortThatCannotBeOpenedWaitsUntilThePressThatStops)
 {
     // A character device that is no serial line: the open fails with one error line.
     MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, "/dev/null");
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(alerts.shown().empty());
     measure.clickMeasure();
     settle();
     EXPECT_TRUE(measure.isStart());
@@ -241,35 +241,75 @@ TEST_F(MeasureScreenTest, APortThatCannotBeOpenedWaitsUntilThePressThatStops)
     measure.clickMeasure();
     EXPECT_FALSE(measure.isStart());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(alerts.shown().empty());
 }
 
+// The interval file's name is taken by a folder, so only that file fails.
 TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
 {
-    saveAnswers = {true, false, false}; // the pulse file goes, the interval file fails twice
-    confirmAnswers = {true, false};     // try again at once, then later
+    const QString blocked = QDir(dataFolderPath()).filePath(QStringLiteral("a22500b1c20260305d0910e1f.int"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    alerts.answer(0).answer(1); // try again at once, then later
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
     measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return confirmations.size() == 2; }));
-    EXPECT_EQ(confirmations[0], text("IDS_MEASURE_SAVE_FAIL"));
+    ASSERT_TRUE(waitUntil([&] { return alerts.shown().size() == 2; }));
+    EXPECT_EQ(alertTexts(), (std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL"), text("IDS_MEASURE_SAVE_FAIL")}));
+    EXPECT_EQ(alerts.shown()[0].buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
     EXPECT_TRUE(measure.isSavePending());
-    EXPECT_TRUE(tabs.empty());
-    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_EQ(storedFiles().size(), 1u);        // the pulse file
     EXPECT_TRUE(state.selectedResults.empty()); // the list no longer matches the files
     EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
+    EXPECT_FALSE(measure.btnBack()->isEnabled());
 
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
     measure.clickMeasure(); // saves again, starts nothing
     EXPECT_FALSE(measure.isSavePending());
     EXPECT_FALSE(measure.isStart());
-    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
     const auto sent = sensor.sentPackets();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].extension, QStringLiteral("ptg"));
-    EXPECT_EQ(saved[1].extension, QStringLiteral("int"));
-    EXPECT_EQ(saved[1].samples, expectedIntervals(sent, 22500));
+    const auto stored = storedFiles();
+    ASSERT_EQ(stored.size(), 2u); // no second pulse file
+    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
+    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
     EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
     EXPECT_EQ(sensor.streamsStarted(), 1);
+    EXPECT_EQ(alerts.shown().size(), 2u);
+}
+
+// A data folder that cannot take files (a file stands in its place; permissions would not
+// stop root): nothing is written until it is mended, then both files are.
+TEST_F(MeasureScreenTest, ASaveIntoAnUnusableDataFolderWaitsForTheNextPress)
+{
+    const QString data = QDir::cleanPath(dataFolderPath()); // asking makes the folder
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    {
+        QFile standIn(data);
+        ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    }
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty(); }, 120s));
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+    EXPECT_EQ(state.selectedResults.size(), 1u); // nothing changed on disk
+    measure.willAppear(); // shown again, the recording still waits
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_FALSE(measure.btnBack()->isEnabled());
+
+    ASSERT_TRUE(QFile::remove(data));
+    ASSERT_TRUE(QDir().mkpath(data));
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("hrvResultTab")});
+    const auto sent = sensor.sentPackets();
+    const auto stored = storedFiles();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.at("a90000b1c20260305d0910e1f.ptg"), expectedPulse(sent, 90000));
+    EXPECT_EQ(stored.at("a90000b1c20260305d0910e1f.int"), expectedIntervals(sent, 90000));
 }
 
 TEST_F(MeasureScreenTest, NobodySelectedRunsToTheEndStoresNothingAndEmptiesTheList)
@@ -278,10 +318,10 @@ TEST_F(MeasureScreenTest, NobodySelectedRunsToTheEndStoresNothingAndEmptiesTheLi
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
     measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
-    EXPECT_TRUE(saved.empty());
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); }));
+    EXPECT_TRUE(storedFiles().empty());
     EXPECT_TRUE(state.selectedResults.empty());
-    EXPECT_EQ(tabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
 }
 
 TEST_F(MeasureScreenTest, ShownAgainMidRunTheOldPortIsReleasedAndAFreshRunOpensTheLine)
@@ -315,8 +355,8 @@ TEST_F(MeasureScreenTest, SoundsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
     EXPECT_EQ(sounds.loaded,
               (std::vector<QString>{"measure_ready.wav", "measure_start.wav", "measure_end.wav"}));
     measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
-    EXPECT_EQ(saved.size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); }));
+    EXPECT_EQ(storedFiles().size(), 2u);
 }
 
 TEST_F(MeasureScreenTest, ReturningAfterARunReenablesBackAndShowsTheIdleButton)
@@ -324,7 +364,7 @@ TEST_F(MeasureScreenTest, ReturningAfterARunReenablesBackAndShowsTheIdleButton)
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
     measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return !tabs.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); }));
     EXPECT_FALSE(measure.btnBack()->isEnabled());
 
     showScreen(MeasureMode::HRVMode_5MIN, sensor.devicePath());
@@ -334,7 +374,7 @@ TEST_F(MeasureScreenTest, ReturningAfterARunReenablesBackAndShowsTheIdleButton)
     EXPECT_FALSE(measure.lbHRT()->isVisibleTo(&measure));
     EXPECT_GT(measure.curHrt(), 0.0); // the last run's, until the next preview starts
     measure.clickBack();
-    EXPECT_EQ(tabs.back(), QStringLiteral("userInfoTab"));
+    EXPECT_EQ(selectedTabs.back(), QStringLiteral("userInfoTab"));
 
     measure.clickMeasure();
     ASSERT_TRUE(waitUntil([&] { return measure.measurementStates() == MEASUREMENT::Preview; }));
