@@ -108,6 +108,11 @@ struct StopCase {
     std::int64_t cntPW;         // the screen's count once it has read them all
 };
 
+std::ostream& operator<<(std::ostream& out, const StopCase& c)
+{
+    return out << c.name << " after " << c.packets << " packets";
+}
+
 class MeasureStopTest : public MeasureScreenTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(MeasureStopTest, ASecondPressStoresNothingAndSendsTheEndCommandTwice)
