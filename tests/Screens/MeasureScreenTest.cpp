@@ -71,6 +71,24 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_TRUE(alerts.shown().empty());
 }
 
+// The whole road with the simulator's pulse wave (75 beats a minute): the stored pulse file
+// analyses into a result with that heart rate and its beats.
+TEST_F(MeasureScreenTest, ARecordedPulseWaveAnalysesIntoAResult)
+{
+    sim::SensorOptions options;
+    options.packetsPerSecond = 0;
+    SensorSimulator sensor(options);
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); }));
+    ASSERT_EQ(storedFiles().size(), 2u);
+    const auto result = files.analyzeMeasurement(
+        *state.selectedUserInfo, QStringLiteral("a22500b1c20260305d0910e1f.ptg"), MeasureMode::APGMode);
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(result->mhrt, 75.0, 3.0);
+    EXPECT_GT(result->nInterval.size(), 40u); // the beats of 45 s
+}
+
 // An HRV run through a line that starts with garbage and cuts the packets anywhere.
 TEST_F(MeasureScreenTest, HrvRunThroughGarbageAndSplitPacketsStoresEveryPacket)
 {
