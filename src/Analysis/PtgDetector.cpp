@@ -1,0 +1,191 @@
+// The beat detector of the APG analysis and the bookkeeping of each accepted beat: its
+// position, the segment width, the interval output and the windows.
+#include "EngineNumbers.h"
+#include "PtgDsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessarin::engine {
+namespace {
+
+constexpr double peakDropRatio = 0.5;      // a sample below half the running maximum ends it
+constexpr std::int32_t maximumHoldSamples = 10;
+constexpr std::int32_t windowLead = 24;    // window entry 24 is the beat position
+constexpr std::int32_t windowLength = 120;
+constexpr std::int32_t intervalMsPerPosition = 10; // one decimated position is 10 ms
+constexpr std::int32_t fullRatePerPosition = 5;
+
+} // namespace
+
+void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& signals)
+{
+    m_pPwDataDown.clear();
+    m_beatMarks.clear();
+    m_noisePeaks.clear();
+    m_signalMedian = m_noiseMedian = 0.0;
+    m_spacingSum = 0;
+    m_segmentWork.assign(signals.apg.size(), 0.0);
+    // Accepted beats lie more than the refractory minimum apart, which bounds the table;
+    // reserving it once saves copying the large records as the table grows.
+    const std::size_t mostBeats = std::size_t(std::max<std::int64_t>(rules.positions, 0))
+                                / std::size_t(std::max(rules.refractoryMinimum, 0) + 1) + 2;
+    m_pPwDataDown.reserve(mostBeats);
+    m_beatMarks.reserve(mostBeats);
+
+    const std::int64_t positions = std::min<std::int64_t>(rules.positions, signals.apg.size());
+    for (std::int64_t i = 0; i < positions; ++i) {
+        const double x = signals.apg[i];
+        m_dLData = x;
+        m_dPEAK = 0;
+        const std::int32_t r = m_nRefractory;
+        m_nRefractory = r + 1;
+        if (m_nTimeSinceMax > 0)
+            ++m_nTimeSinceMax;
+
+        if (x > m_dLastDatum && x > m_dMaxValue) {
+            m_dMaxValue = x;
+            if (x > 0)
+                m_nTimeSinceMax = 1;
+            m_dLastDatum = x;
+            continue;
+        }
+        if (x < peakDropRatio * m_dMaxValue || m_nTimeSinceMax > maximumHoldSamples) {
+            const double peak = m_dMaxValue;
+            m_dPEAK = peak;
+            m_nMaxValue_Pos = static_cast<std::int32_t>(i) - m_nTimeSinceMax;
+            m_dMaxValue = 0;
+            m_nTimeSinceMax = 0;
+            m_dLastDatum = x;
+            if (peak == 0)
+                continue;
+            if (peak >= m_dThreshold && r >= rules.refractoryMinimum)
+                AcceptBeat(rules, signals);
+            else
+                NoteNoisePeak(peak);
+            continue;
+        }
+        m_dLastDatum = x;
+    }
+}
+
+void CPtgDsp::NoteNoisePeak(double peak)
+{
+    m_noisePeaks.push_back(peak);
+    ++m_nNCount;
+    if (m_noisePeaks.size() >= 8 && m_nACount >= 8) {
+        m_noiseMedian = Filter_Median1D_FreeIndex(m_noisePeaks.data() + m_noisePeaks.size() - 4, 4);
+        m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
+    }
+}
+
+namespace {
+
+// The position is the largest APG value 1..5 samples after the running maximum (q is one
+// before it); among equal values the latest wins. Only positions inside the array are read.
+std::int64_t beatPosition(std::span<const double> apg, std::int64_t q)
+{
+    const std::int64_t size = static_cast<std::int64_t>(apg.size());
+    std::int64_t best = -1;
+    for (std::int64_t at = q + 6; at >= q + 2; --at) {
+        if (at < 0 || at >= size)
+            continue;
+        if (best < 0 || apg[at] > apg[best])
+            best = at;
+    }
+    return best >= 0 ? best : std::clamp<std::int64_t>(q, 0, size - 1);
+}
+
+} // namespace
+
+void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
+{
+    const std::int32_t k = m_nACount;
+    PtgBeatMark mark;
+    mark.position = static_cast<std::int32_t>(beatPosition(signals.apg, m_nMaxValue_Pos));
+    mark.value = signals.apg[std::size_t(mark.position)];
+    m_beatMarks.push_back(mark);
+    m_pPwDataDown.emplace_back();
+    ++m_nPeakCount;
+    m_bAPeak_Flag = true;
+
+    UpdateBeatStatistics(k);
+    m_beatMarks[k].spacing = m_nRefractory;
+    m_spacingSum += m_nRefractory;
+    m_nRefractory = 0;
+    SearchIfTheSegmentFits(rules, signals, k);
+
+    m_bAPeak_Flag = false;
+    ++m_nACount;
+}
+
+// The distance buffer from the third beat on; the signal median, threshold and median
+// distance from the eighth on.
+void CPtgDsp::UpdateBeatStatistics(std::int32_t k)
+{
+    if (k >= 2) {
+        std::copy(m_arrayAtoABuff.begin() + 1, m_arrayAtoABuff.begin() + 5, m_arrayAtoABuff.begin());
+        m_arrayAtoABuff[4] = m_beatMarks[k].position - m_beatMarks[k - 1].position;
+    }
+    if (k < 7)
+        return;
+    double values[5];
+    double distances[5];
+    for (int j = 0; j < 5; ++j) {
+        values[j] = m_beatMarks[k - 4 + j].value;
+        distances[j] = m_arrayAtoABuff[j];
+    }
+    m_signalMedian = Filter_Median1D_FreeIndex(values, 5);
+    m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
+    m_nStandard = toInt32(Filter_Median1D_FreeIndex(distances, 5));
+}
+
+// The segment width from the mean spacing of all beats so far, then the wave search and the
+// interval to the previous beat when the segment fits before the end.
+void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& signals, std::int32_t k)
+{
+    const std::int64_t limit = std::min<std::int64_t>(
+        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
+    const std::int64_t p = m_beatMarks[k].position;
+    if (p + 2 * std::int64_t(m_nSWN) >= limit)
+        return;
+    const std::int64_t mean = m_spacingSum / (std::int64_t(k) + 1);
+    std::int32_t width = toInt32(std::ceil(0.7 * static_cast<double>(mean)));
+    if (width > 60)
+        width = 50; // 50, not 60
+    m_nSWN = width;
+    if (p + 2 * std::int64_t(width) >= limit)
+        return;
+    SearchWaves(signals, m_beatMarks[k].position, width);
+    m_beatMarks[k].wavesFound = true;
+    if (k == 0)
+        return;
+    const std::int64_t previous = m_beatMarks[k - 1].position;
+    std::int64_t interval = intervalMsPerPosition * (p - previous);
+    if (interval < 0 && rules.clampNegativeIntervals)
+        interval = 0;
+    const std::int64_t at = fullRatePerPosition * previous;
+    if (at >= 0 && at < std::int64_t(signals.intervals.size()))
+        signals.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
+}
+
+void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& signals)
+{
+    const std::int64_t limit = std::min<std::int64_t>(
+        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
+    for (std::size_t k = 0; k < m_beatMarks.size(); ++k) {
+        const std::int64_t p = m_beatMarks[k].position;
+        if (p < windowLead || p + 96 >= limit)
+            continue;
+        _PWDATA& beat = m_pPwDataDown[k];
+        for (std::int64_t w = 0; w < windowLength; ++w) {
+            const std::int64_t at = p - windowLead + w;
+            if (at == 0)
+                continue;
+            beat.dPulse[w] = signals.pulse[at];
+            beat.dApg[w] = signals.apg[at];
+        }
+    }
+}
+
+} // namespace tessarin::engine

@@ -1,0 +1,74 @@
+#include "PulseWaveGenerator.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace tessarin::testing {
+namespace {
+
+double bump(double t, double delay, double width)
+{
+    const double z = (t - delay) / width;
+    return std::exp(-0.5 * z * z);
+}
+
+double beatValue(double t, const PulseShape& s)
+{
+    if (t < 0.0 || t > 1.6)
+        return 0.0;
+    const double systolicWidth = t < s.systolicDelayS ? s.systolicRiseWidthS : s.systolicFallWidthS;
+    return s.systolicAmplitude * bump(t, s.systolicDelayS, systolicWidth)
+         - s.notchDepth * bump(t, s.notchDelayS, s.notchWidthS)
+         + s.diastolicAmplitude * bump(t, s.diastolicDelayS, s.diastolicWidthS);
+}
+
+} // namespace
+
+PulseRecording generatePulseWave(std::span<const double> beatIntervalsMs, std::size_t sampleCount,
+                                 const PulseShape& shape, double firstOnsetMs)
+{
+    PulseRecording recording;
+    const double durationMs = 1000.0 * double(sampleCount) / pulseSampleRateHz;
+    double onset = firstOnsetMs;
+    for (std::size_t k = 0; onset < durationMs; ++k) {
+        recording.beatOnsetsMs.push_back(onset);
+        if (beatIntervalsMs.empty())
+            break;
+        onset += beatIntervalsMs[std::min(k, beatIntervalsMs.size() - 1)];
+    }
+
+    std::mt19937 random(shape.seed);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    recording.samples.assign(sampleCount, 0.0);
+    std::size_t firstBeat = 0;
+    for (std::size_t i = 0; i < sampleCount; ++i) {
+        const double tMs = 1000.0 * double(i) / pulseSampleRateHz;
+        while (firstBeat < recording.beatOnsetsMs.size() && recording.beatOnsetsMs[firstBeat] < tMs - 1600.0)
+            ++firstBeat;
+        double value = shape.dcOffset
+                     + shape.wanderAmplitude * std::sin(2 * std::numbers::pi * shape.wanderHz * tMs / 1000.0);
+        for (std::size_t k = firstBeat; k < recording.beatOnsetsMs.size() && recording.beatOnsetsMs[k] <= tMs; ++k)
+            value += beatValue((tMs - recording.beatOnsetsMs[k]) / 1000.0, shape);
+        if (shape.noiseAmplitude > 0)
+            value += shape.noiseAmplitude * noise(random);
+        recording.samples[i] = std::round(value); // the sensor delivers integers
+    }
+    return recording;
+}
+
+PulseRecording generatePulseWaveAtRate(double beatsPerMinute, std::size_t sampleCount, const PulseShape& shape)
+{
+    const double interval[] = {60000.0 / beatsPerMinute};
+    return generatePulseWave(interval, sampleCount, shape);
+}
+
+std::vector<double> swingingIntervalsMs(double meanMs, double swingMs, double periodBeats, std::size_t count)
+{
+    std::vector<double> intervals(count);
+    for (std::size_t k = 0; k < count; ++k)
+        intervals[k] = std::round(meanMs + swingMs * std::sin(2 * std::numbers::pi * double(k) / periodBeats));
+    return intervals;
+}
+
+} // namespace tessarin::testing
