@@ -19,7 +19,7 @@
 namespace tessarin {
 namespace {
 
-constexpr QSize kImageButtonSize(150, 56);
+constexpr QSize kImageButtonSize(170, 60);
 constexpr int kFieldHeight = 36;
 constexpr int kFormWidth = 430;
 
@@ -84,6 +84,7 @@ void UserInfoViewController::buildLayout()
     form->addWidget(nameTextField, 1, 1);
     form->addWidget(m_fieldLabels[2], 2, 0);
     auto* radios = new QHBoxLayout;
+    radios->setSpacing(22);
     for (QRadioButton* radio : {maleRadio, femaleRadio, allRadio})
         radios->addWidget(radio);
     radios->addStretch();
@@ -136,8 +137,8 @@ void UserInfoViewController::buildLayout()
         buttons->addWidget(button);
 
     auto* page = new QVBoxLayout(this);
-    // The top band of the background holds the screen's header.
-    page->setContentsMargins(60, 120, 60, 40);
+    // Inside the light panel of the background; the band above it holds the header.
+    page->setContentsMargins(70, 130, 70, 34);
     page->setSpacing(30);
     page->addLayout(middle, 1);
     page->addLayout(buttons);
