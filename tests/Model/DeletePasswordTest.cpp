@@ -45,7 +45,8 @@ TEST_F(DeletePasswordTest, SetThenVerifyAndOnlyTheHashIsStored)
     QFile file(m_store.settingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
-    EXPECT_FALSE(stored.contains("42"));
+    // Any two digits can turn up in a random hash; the password's words cannot.
+    EXPECT_FALSE(stored.contains("schen")) << stored.constData();
     EXPECT_TRUE(stored.contains("$y$"));
 
     // A new password replaces the old one, with a fresh salt.

@@ -3,6 +3,7 @@
 // widgets render on the offscreen platform.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", root + "/.local/state");
     qputenv("XDG_RUNTIME_DIR", root + "/.runtime");
     QDir().mkpath(QString::fromLocal8Bit(root + "/.runtime"));
+    QFile::setPermissions(QString::fromLocal8Bit(root + "/.runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_DIRS", root + "/etc/xdg");
     qputenv("XDG_DATA_DIRS", root + "/usr/share");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
