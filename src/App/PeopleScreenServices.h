@@ -1,16 +1,18 @@
 #pragma once
 // What the people screen needs from outside itself, handed to it by the composition root:
-// the people store and the shared state, the measurement files of a person, the alerts,
-// and the switch to another tab of the main window.
+// the people store, the shared state, the member-delete password and a person's
+// measurement files.
 #include "PPGResultInfo.h"
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 namespace tessarin {
 
 class DataContainerSingleton;
+class DeletePasswordStore;
+class PPGResultManager;
 class UserInfo;
 class UserManager;
 
@@ -20,30 +22,28 @@ public:
     virtual ~PeopleResultStore() = default;
     // The person's files with `extension`, newest first.
     virtual PPGResultList loadResultList(const UserInfo& user, const QString& extension) = 0;
-    // Removes every file of the person; false when one could not be removed.
+    // Removes every file of the person, going on past one that fails; false when one stayed.
     virtual bool deleteUserFiles(const UserInfo& user) = 0;
 };
 
-// The screen's messages: warning-style alerts with an empty message text and the given
-// informative text.
-class PeopleDialogs {
+// The measurement files of the data folder.
+class PPGResultFiles final : public PeopleResultStore {
 public:
-    virtual ~PeopleDialogs() = default;
-    // One button, "OK".
-    virtual void notify(const QString& informativeText) = 0;
-    // "OK" and "Cancel"; true for "OK".
-    virtual bool confirm(const QString& informativeText) = 0;
-    // "OK" and "Cancel" with a password field; true only for "OK" and the member-delete password.
-    virtual bool askForPassword(const QString& informativeText) = 0;
+    PPGResultFiles();
+    explicit PPGResultFiles(PPGResultManager& files) : m_files(files) {}
+
+    PPGResultList loadResultList(const UserInfo& user, const QString& extension) override;
+    bool deleteUserFiles(const UserInfo& user) override;
+
+private:
+    PPGResultManager& m_files;
 };
 
 struct PeopleScreenServices {
     UserManager& users;
     DataContainerSingleton& state;
-    PeopleResultStore& results;
-    PeopleDialogs& dialogs;
-    // Selects the tab with that identifier; an unknown one changes nothing.
-    std::function<void(const QString& identifier)> selectTab;
+    const DeletePasswordStore& passwords;
+    std::shared_ptr<PeopleResultStore> results = std::make_shared<PPGResultFiles>();
 };
 
 } // namespace tessarin

@@ -2,12 +2,15 @@
 // deletion and the way to the person's results.
 #include "UserInfoViewController.h"
 
+#include "Alert.h"
+#include "AlertHelpers.h"
 #include "Console.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
 #include "PeopleChecks.h"
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
+#include "TabIdentifiers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,16 +18,30 @@
 
 namespace tessarin {
 
+namespace {
+
+// The screen's notices: a warning with an empty message, the text and one button "OK".
+void notify(const QString& informativeText)
+{
+    platform::Alert alert;
+    alert.informativeText = informativeText;
+    alert.alertStyle = platform::AlertStyle::Warning;
+    alert.addButton(QStringLiteral("OK"));
+    alert.runModal();
+}
+
+} // namespace
+
 void UserInfoViewController::say(const char* key)
 {
-    m_services.dialogs.notify(localized(QLatin1String(key)));
+    notify(localized(QLatin1String(key)));
 }
 
 bool UserInfoViewController::passesPersonChecks(const UserInfo& user)
 {
     const std::optional<QString> failure = people::personCheckFailure(user);
     if (failure)
-        m_services.dialogs.notify(localized(*failure));
+        notify(localized(*failure));
     return !failure;
 }
 
@@ -47,7 +64,7 @@ void UserInfoViewController::registerFromForm()
 {
     const people::BirthDate date = birthDateFromPopups();
     if (const auto failure = people::personCheckFailure(idTextField->text(), nameTextField->text(), m_setGander, date)) {
-        m_services.dialogs.notify(localized(*failure));
+        notify(localized(*failure));
         return;
     }
     if (m_services.users.findUserByID(idTextField->text())) {
@@ -87,7 +104,7 @@ void UserInfoViewController::clickNext()
     // leave a person that no analysis can score.
     if (!passesPersonChecks(*m_services.state.selectedUserInfo))
         return;
-    m_services.selectTab(QStringLiteral("measureTab"));
+    selectTab(QLatin1String(tabs::kMeasureTab));
 }
 
 void UserInfoViewController::clickUpdate()
@@ -103,7 +120,7 @@ void UserInfoViewController::clickUpdate()
         say("IDS_MEMBER_CHARTID_ALREADY");
         return;
     }
-    if (!m_services.dialogs.confirm(localized(QStringLiteral("IDS_MEMBER_EDIT")))) {
+    if (!confirmAlert(QString(), localized(QStringLiteral("IDS_MEMBER_EDIT")))) {
         // The edits stay in the selected person, unsaved, as the operator chose.
         m_isUpdate = false;
         return;
@@ -123,8 +140,9 @@ void UserInfoViewController::clickDelete()
     // Korean installations confirm with a plain question; every other language asks for the
     // member-delete password, which accepts nothing while none is stored.
     const QString question = localized(QStringLiteral("IDS_MEMBER_DELETE"));
-    const bool accepted = languageSet() == LanguageType::KOREAN ? m_services.dialogs.confirm(question)
-                                                                : m_services.dialogs.askForPassword(question);
+    const bool accepted = languageSet() == LanguageType::KOREAN
+                              ? confirmAlert(QString(), question)
+                              : askForPassword(QString(), question, m_services.passwords);
     if (!accepted)
         return;
     deleteSelected(person);
@@ -138,7 +156,7 @@ void UserInfoViewController::deleteSelected(const std::shared_ptr<UserInfo>& per
         say("IDS_MEMBER_DELETE_FAIL");
         return;
     }
-    const bool filesRemoved = m_services.results.deleteUserFiles(*person);
+    const bool filesRemoved = m_services.results->deleteUserFiles(*person);
     say(filesRemoved ? "IDS_MEMBER_DELETEOK" : "IDS_MEMBER_DELETE_FAIL");
     clickClear();
 }
@@ -154,7 +172,7 @@ void UserInfoViewController::clickResult()
     }
     if (!passesPersonChecks(*person))
         return;
-    const PPGResultList results = m_services.results.loadResultList(*person, QStringLiteral("ptg"));
+    const PPGResultList results = m_services.results->loadResultList(*person, QStringLiteral("ptg"));
     if (results.empty() || !results.front())
         return;
     const PPGResultInfo& newest = *results.front();
@@ -162,7 +180,7 @@ void UserInfoViewController::clickResult()
                   static_cast<long long>(newest.userNO), static_cast<long long>(rawValue(newest.measureMode)),
                   newest.resultTime.toString(Qt::ISODate).toUtf8().constData());
     const bool apg = m_services.state.masureMode == MeasureMode::APGMode || newest.measureMode == MeasureMode::APGMode;
-    m_services.selectTab(apg ? QStringLiteral("apgResultTab") : QStringLiteral("hrvResultTab"));
+    selectTab(QLatin1String(apg ? tabs::kApgResultTab : tabs::kHrvResultTab));
 }
 
 } // namespace tessarin

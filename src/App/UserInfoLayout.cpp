@@ -2,10 +2,13 @@
 // the right, the back button at the lower left and the four person buttons at the lower right.
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
+#include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,11 +33,31 @@ Widget* named(Widget* widget, const char* name)
     return widget;
 }
 
-view::QvHoverNSButton* imageButton(QWidget* parent, const char* name)
+// The image buttons draw the same images when disabled; dimming them shows the operator
+// which of update, delete and result apply to the person on the form.
+class DimWhenDisabled final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            if (auto* button = qobject_cast<QWidget*>(watched))
+                if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()))
+                    effect->setOpacity(button->isEnabled() ? 1.0 : 0.4);
+        return false;
+    }
+};
+
+view::QvHoverNSButton* imageButton(QWidget* parent, const char* name, QObject* dimmer)
 {
     auto* button = named(new view::QvHoverNSButton(parent), name);
     button->setFixedSize(kImageButtonSize);
     button->setCursor(Qt::PointingHandCursor);
+    auto* opacity = new QGraphicsOpacityEffect(button);
+    opacity->setOpacity(1.0);   // the effect starts at 0.7
+    button->setGraphicsEffect(opacity);
+    button->installEventFilter(dimmer);
     return button;
 }
 
@@ -42,7 +65,7 @@ view::QvHoverNSButton* imageButton(QWidget* parent, const char* name)
 
 void UserInfoViewController::buildLayout()
 {
-    setObjectName(QLatin1String(kIdentifier));
+    setObjectName(QLatin1String(tabs::kUserInfoTab));
     // The form's texts are black on the light panel of the background, whatever the theme.
     setStyleSheet(QStringLiteral(
         "QLabel { color: black; font-size: 17px; }"
@@ -124,11 +147,12 @@ void UserInfoViewController::buildLayout()
     middle->addWidget(formHolder);
     middle->addWidget(userTableView, 1);
 
-    btnBack = imageButton(this, "btnBack");
-    btnUpdate = imageButton(this, "btnUpdate");
-    btnDelete = imageButton(this, "btnDelete");
-    btnResult = imageButton(this, "btnResult");
-    btnNext = imageButton(this, "btnNext");
+    auto* dimmer = new DimWhenDisabled(this);
+    btnBack = imageButton(this, "btnBack", dimmer);
+    btnUpdate = imageButton(this, "btnUpdate", dimmer);
+    btnDelete = imageButton(this, "btnDelete", dimmer);
+    btnResult = imageButton(this, "btnResult", dimmer);
+    btnNext = imageButton(this, "btnNext", dimmer);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(18);
     buttons->addWidget(btnBack);
@@ -138,8 +162,8 @@ void UserInfoViewController::buildLayout()
 
     auto* page = new QVBoxLayout(this);
     // Inside the light panel of the background; the band above it holds the header.
-    page->setContentsMargins(70, 130, 70, 34);
-    page->setSpacing(30);
+    page->setContentsMargins(70, 130, 70, 40);
+    page->setSpacing(36);
     page->addLayout(middle, 1);
     page->addLayout(buttons);
 }

@@ -9,6 +9,7 @@
 #include "NamedImage.h"
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
+#include "TabIdentifiers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,7 +32,7 @@ std::int64_t currentYear()
 } // namespace
 
 UserInfoViewController::UserInfoViewController(PeopleScreenServices services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_popupOrder(people::birthPopupOrder(languageSet()))
+    : ScreenController(parent), m_services(std::move(services)), m_popupOrder(people::birthPopupOrder(languageSet()))
 {
     buildLayout();
     connectActions();
@@ -254,7 +255,7 @@ void UserInfoViewController::selectRow(int row)
     m_services.state.selectedUserInfo = person;
     btnDelete->setEnabled(true);
     btnUpdate->setEnabled(true);
-    m_services.state.selectedResults = m_services.results.loadResultList(*person, QStringLiteral("ptg"));
+    m_services.state.selectedResults = m_services.results->loadResultList(*person, QStringLiteral("ptg"));
     if (m_services.state.selectedResults.empty()) {
         btnResult->setEnabled(false);
     } else {
@@ -268,7 +269,7 @@ void UserInfoViewController::selectRow(int row)
 
 void UserInfoViewController::clickBack()
 {
-    m_services.selectTab(QStringLiteral("mainTab"));
+    selectTab(QLatin1String(tabs::kMainTab));
 }
 
 void UserInfoViewController::paintEvent(QPaintEvent* event)

@@ -11,9 +11,8 @@
 // person selected before.
 #include "PeopleBirthDate.h"
 #include "PeopleScreenServices.h"
+#include "ScreenController.h"
 #include "UserManager.h"
-
-#include <QWidget>
 
 #include <array>
 
@@ -33,11 +32,10 @@ class QvHoverNSButton;
 }
 class PeopleTableModel;
 
-class UserInfoViewController : public QWidget {
+class UserInfoViewController final : public ScreenController {
     Q_OBJECT
 
 public:
-    static constexpr char kIdentifier[] = "userInfoTab";
     static constexpr std::int64_t yearMax = people::kYearMax;
     static constexpr std::int64_t yearMin = people::kYearMin;
 
@@ -46,8 +44,7 @@ public:
 
     // Each time the tab is shown: images, titles, the pop-ups for the language setting, and
     // a cleared form listing everyone.
-    void willAppear();
-    void willDisappear() {}
+    void willAppear() override;
 
     const UserList& userInfos() const;
     GanderType setGander() const { return m_setGander; }

@@ -1,178 +1,119 @@
 #pragma once
-// The people screen on the offscreen platform with the real people store in the test's
-// home folder, a clock fixed at noon on 15 June 2024, scripted alerts and a result store
-// held in memory. The helpers act as the operator does: they type into the fields, click
-// the buttons and radios, choose pop-up items in the open list and click table rows.
-#include "Bundle.h"
+// The people screen in the tab controller on the offscreen platform, with the real people
+// store and measurement files in the test's home folder, a clock fixed at noon on 15 June
+// 2024 and alerts answered by a script. The helpers act as the operator does: they type
+// into the fields, click the buttons and radios, choose pop-up items in the open list and
+// click table rows.
+#include "AlertScript.h"
 #include "Clock.h"
 #include "Console.h"
-#include "DataContainerSingleton.h"
-#include "DeletePassword.h"
-#include "Localize.h"
-#include "PPGResultInfo.h"
+#include "DataFolder.h"
+#include "MainTabViewController.h"
+#include "PPGResultManager.h"
 #include "PeopleScreenServices.h"
 #include "QvHoverNSButton.h"
+#include "ShellTestCase.h"
+#include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
-#include "UserManager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tessarin::testing {
 
-// Every alert the screen shows, answered from a script: an unscripted question is
-// cancelled, so a test never waits on a dialog.
-class ScriptedPeopleDialogs final : public PeopleDialogs {
-public:
-    enum class Kind { Notice, Question, Password };
-    struct Shown {
-        Kind kind;
-        QString text;
-    };
-    struct Answer {
-        bool ok = true;
-        QString typedPassword;
-    };
+inline const QDateTime kNoon(QDate(2024, 6, 15), QTime(12, 0));
 
-    explicit ScriptedPeopleDialogs(const DeletePasswordStore& passwords) : m_passwords(passwords) {}
-
-    void notify(const QString& text) override { shown.push_back({Kind::Notice, text}); }
-    bool confirm(const QString& text) override
-    {
-        shown.push_back({Kind::Question, text});
-        return next().ok;
-    }
-    bool askForPassword(const QString& text) override
-    {
-        shown.push_back({Kind::Password, text});
-        const Answer answer = next();
-        return answer.ok && m_passwords.verify(answer.typedPassword);
-    }
-
-    std::deque<Answer> answers;
-    std::vector<Shown> shown;
-
-    // The informative texts of the alerts shown so far, then forgets them.
-    QStringList takeTexts()
-    {
-        QStringList texts;
-        for (const Shown& alert : shown)
-            texts << alert.text;
-        shown.clear();
-        return texts;
-    }
-
-private:
-    Answer next()
-    {
-        if (answers.empty())
-            return {false, {}};
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    const DeletePasswordStore& m_passwords;
-};
-
-// Measurements by person number; deletions are recorded.
-class MemoryResultStore final : public PeopleResultStore {
+// The real measurement files, watched: what was asked, and a removal that can be made to fail.
+class WatchedResultFiles final : public PeopleResultStore {
 public:
     PPGResultList loadResultList(const UserInfo& user, const QString& extension) override
     {
-        ++loads;
-        lastExtension = extension;
-        const auto found = lists.find(user.userNO);
-        return found == lists.end() ? PPGResultList{} : found->second;
+        extensions << extension;
+        return m_files.loadResultList(user, extension);
     }
     bool deleteUserFiles(const UserInfo& user) override
     {
         deletedFor.push_back(user.userNO);
-        lists.erase(user.userNO);
-        return filesRemovable;
+        const bool removed = m_files.deleteUserFiles(user);
+        return removed && !failRemoval;
     }
 
-    void addMeasurement(std::int64_t userNO, MeasureMode mode, const QDateTime& time, std::int64_t index = 1)
-    {
-        auto info = std::make_shared<PPGResultInfo>(
-            PPGResultInfo::sampleFileName(rawValue(mode), userNO, time, index, QStringLiteral("ptg")));
-        auto& list = lists[userNO];
-        list.push_back(info);
-        sortNewestFirst(list);
-    }
-
-    std::map<std::int64_t, PPGResultList> lists;
+    QStringList extensions;
     std::vector<std::int64_t> deletedFor;
-    bool filesRemovable = true;
-    int loads = 0;
-    QString lastExtension;
+    bool failRemoval = false;
+
+private:
+    PPGResultFiles m_files;
 };
 
-class PeopleScreenTest : public ::testing::Test {
+class PeopleScreenTest : public ShellTestCase {
 protected:
-    PeopleScreenTest()
-        : console(), clock(QDateTime(QDate(2024, 6, 15), QTime(12, 0))),
-          passwords(passwordFolder.filePath(QStringLiteral("Tessarin.conf"))),
-          dialogs(passwords),
-          state(passwordFolder.filePath(QStringLiteral("no-setup")))
+    void SetUp() override
     {
-        Bundle::main().setRoot(QStringLiteral(":/i18n"));
+        ShellTestCase::SetUp();
+        Clock::setFixedNow(kNoon);
         setInterfaceLanguage(QStringLiteral("en"), LanguageType::ENGLISH);
-        {
-            ConsoleCapture quiet;   // the table exists after the first test
-            users().createTable();
-            for (const auto& person : users().getAllUsers())
-                users().deleteUser(person->userNO);
-        }
+        ConsoleCapture quiet;
+        people->createTable();
+    }
+    void TearDown() override
+    {
+        m_tabs.reset();
+        Clock::useSystemTime();
+        ShellTestCase::TearDown();
     }
 
-    static UserManager& users() { return UserManager::shared(); }
+    UserManager& users() { return storeOverride ? *storeOverride : *people; }
 
     void setInterfaceLanguage(const QString& code, LanguageType setting)
     {
         Bundle::main().setPreferredLanguages(QStringList{code});
         Localize::setCurrentLanguage(code);
-        state.setInfo->languageSet = setting;
+        state->setInfo->languageSet = setting;
     }
 
-    // The screen as the tab controller first shows it.
+    // The screen, shown by the tab controller as its first tab.
     UserInfoViewController& screen()
     {
-        if (!m_screen) {
-            m_screen = std::make_unique<UserInfoViewController>(
-                PeopleScreenServices{storeOverride ? *storeOverride : users(), state, results, dialogs,
-                                     [this](const QString& identifier) { selectedTabs << identifier; }});
-            m_screen->resize(1366, 768);
-            m_screen->show();
-            m_screen->willAppear();
+        if (!m_tabs) {
+            m_tabs = std::make_unique<MainTabViewController>();
+            m_screen = new UserInfoViewController(PeopleScreenServices{users(), *state, *passwords, files});
+            m_tabs->addTab(QLatin1String(tabs::kUserInfoTab), m_screen);
+            for (const char* other : {tabs::kMainTab, tabs::kMeasureTab, tabs::kApgResultTab, tabs::kHrvResultTab})
+                m_tabs->addTab(QLatin1String(other), new ScreenController);
+            QObject::connect(m_tabs.get(), &MainTabViewController::tabSelected,
+                             [this](const QString& identifier) { selectedTabs << identifier; });
+            m_tabs->resize(1366, 768);
+            m_tabs->show();
+            m_tabs->appearInitialTab();
         }
         return *m_screen;
     }
-
     // The next screen() makes a new screen (after storeOverride changed).
-    void dropScreen() { m_screen.reset(); }
+    void dropScreen()
+    {
+        m_tabs.reset();
+        m_screen = nullptr;
+    }
+    // Back on the people tab, as another screen's button brings the operator there.
+    void comeBack()
+    {
+        screen();
+        m_tabs->selectTab(QLatin1String(tabs::kMainTab));
+        m_tabs->selectTab(QLatin1String(tabs::kUserInfoTab));
+        selectedTabs.clear();
+    }
 
     template <typename Widget>
     Widget& widget(const char* name)
@@ -225,7 +166,6 @@ protected:
         box.hidePopup();
         ASSERT_EQ(box.currentIndex(), index);
     }
-    void chooseIndex(QComboBox& box, int index) { choose(box, box.itemText(index)); }
 
     void clickRow(int row)
     {
@@ -242,7 +182,7 @@ protected:
     void clickRadio(const char* name) { widget<QRadioButton>(name).click(); }
     void clickButton(const char* name) { widget<QAbstractButton>(name).click(); }
 
-    // Fills the empty form for a person born on the given day (English pop-up order).
+    // Fills the empty form (English pop-up order: month, day, year).
     void fillForm(const QString& id, const QString& name, const char* radio, const QString& month,
                   const QString& day, const QString& year)
     {
@@ -264,7 +204,25 @@ protected:
         person.monthBirth = month;
         person.dayBirth = day;
         ConsoleCapture quiet;
-        return users().insertUser(person);
+        return people->insertUser(person);
+    }
+
+    // A recording of the person made at `time`, as the measurement screen saves it.
+    void addMeasurement(std::int64_t userNO, MeasureMode mode, const QDateTime& time)
+    {
+        UserInfo person;
+        person.userNO = userNO;
+        const std::vector<std::int32_t> samples(std::size_t(rawValue(mode)), 0);
+        Clock::setFixedNow(time);
+        ConsoleCapture quiet;
+        ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, rawValue(mode), QStringLiteral("ptg")));
+        ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, rawValue(mode), QStringLiteral("int")));
+        Clock::setFixedNow(kNoon);
+    }
+    static QStringList filesOf(std::int64_t userNO)
+    {
+        return QDir(dataFolderPath()).entryList({QStringLiteral("*") + PPGResultInfo::personMarker(userNO) + "*"},
+                                                QDir::Files);
     }
 
     QStringList listedIDs()
@@ -278,14 +236,20 @@ protected:
 
     static QString text(const char* key) { return localized(QLatin1String(key)); }
 
-    ConsoleCapture console;   // first, so that it also takes what the state prints when it is made
-    FixedClock clock;
-    QTemporaryDir passwordFolder;
-    DeletePasswordStore passwords;
-    ScriptedPeopleDialogs dialogs;
-    MemoryResultStore results;
-    DataContainerSingleton state;
+    // The informative texts of the alerts shown since the last call.
+    QStringList newAlerts()
+    {
+        QStringList texts;
+        for (std::size_t i = m_alertsSeen; i < alerts.shown().size(); ++i)
+            texts << alerts.shown()[i].informativeText;
+        m_alertsSeen = alerts.shown().size();
+        return texts;
+    }
+    const platform::RecordedAlert& lastAlert() const { return alerts.shown().back(); }
+
+    std::shared_ptr<WatchedResultFiles> files = std::make_shared<WatchedResultFiles>();
     QStringList selectedTabs;
+    ConsoleCapture console;
     UserManager* storeOverride = nullptr;   // another people store, set before screen()
 
 private:
@@ -306,7 +270,9 @@ private:
         QApplication::sendEvent(&target, &release);
     }
 
-    std::unique_ptr<UserInfoViewController> m_screen;
+    std::unique_ptr<MainTabViewController> m_tabs;
+    UserInfoViewController* m_screen = nullptr;   // owned by m_tabs
+    std::size_t m_alertsSeen = 0;
 };
 
 } // namespace tessarin::testing

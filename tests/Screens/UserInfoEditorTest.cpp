@@ -3,15 +3,32 @@
 // buttons with and without a valid selected person.
 #include "PeopleScreenFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace tessarin::testing {
 namespace {
 
-using Kind = ScriptedPeopleDialogs::Kind;
+bool isQuestion(const platform::RecordedAlert& alert)
+{
+    return alert.messageText.isEmpty() && alert.buttonTitles == QStringList{"OK", "Cancel"} && !alert.hasAccessory;
+}
+
+bool isPasswordPrompt(const platform::RecordedAlert& alert)
+{
+    return alert.buttonTitles == QStringList{"OK", "Cancel"} && alert.entryIsMasked;
+}
+
+bool isNotice(const platform::RecordedAlert& alert)
+{
+    return alert.messageText.isEmpty() && alert.alertStyle == platform::AlertStyle::Warning
+        && alert.buttonTitles == QStringList{"OK"};
+}
 
 class UserInfoEditor : public PeopleScreenTest {
 protected:
     void SetUp() override
     {
+        PeopleScreenTest::SetUp();
         kim = store(QStringLiteral("K100"), QStringLiteral("Kim"), GanderType::Male, 1980, 3, 5);
         kang = store(QStringLiteral("K200"), QStringLiteral("Kang"), GanderType::Female, 1975, 3, 20);
         screen();
@@ -60,8 +77,9 @@ TEST_F(UserInfoEditor, RegistrationChecksRunInOrderAndStoreNothing)
         if (c.year)
             choose(popup(2), QString::fromUtf8(c.year));
         clickNext();
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{text(c.message)});
-        EXPECT_EQ(state.selectedUserInfo, nullptr);
+        EXPECT_EQ(newAlerts(), QStringList{text(c.message)});
+        EXPECT_TRUE(isNotice(lastAlert()));
+        EXPECT_EQ(state->selectedUserInfo, nullptr);
         EXPECT_TRUE(selectedTabs.isEmpty());
         EXPECT_EQ(users().getAllUsers().size(), 2u);
     }
@@ -70,20 +88,20 @@ TEST_F(UserInfoEditor, RegistrationChecksRunInOrderAndStoreNothing)
 TEST_F(UserInfoEditor, RegisteringSelectsThePersonAndGoesOnInOnePress)
 {
     auto stale = std::make_shared<PPGResultInfo>(QStringLiteral("a22500b1c20240601d0930e1f.ptg"));
-    state.selectedResults = {stale};
+    state->selectedResults = {stale};
     fillForm(QStringLiteral(" L1 "), QStringLiteral("Lim Ha"), "femaleRadio", QStringLiteral("Feb"),
              QStringLiteral("29"), QStringLiteral("1992"));
     clickNext();
-    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+    EXPECT_TRUE(newAlerts().isEmpty());
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
-    ASSERT_NE(state.selectedUserInfo, nullptr);
-    const UserInfo& person = *state.selectedUserInfo;
+    ASSERT_NE(state->selectedUserInfo, nullptr);
+    const UserInfo& person = *state->selectedUserInfo;
     EXPECT_GT(person.userNO, kang);
     EXPECT_EQ(person.strID, QStringLiteral(" L1 "));   // as typed
     EXPECT_EQ(person.genderType, GanderType::Female);
     EXPECT_EQ((std::array{person.yearBirth, person.monthBirth, person.dayBirth}),
               (std::array<std::int64_t, 3>{1992, 2, 29}));
-    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_TRUE(state->selectedResults.empty());
     const auto stored = users().findUserByID(QStringLiteral(" L1 "));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->userNO, person.userNO);
@@ -105,8 +123,8 @@ TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
     fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
              QStringLiteral("1990"));
     clickNext();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INSERT_FAIL")});
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INSERT_FAIL")});
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_TRUE(selectedTabs.isEmpty());
 }
 
@@ -115,15 +133,14 @@ TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
     clickRow(0);
     type(nameField(), QStringLiteral("m"));
     clickNext();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
     EXPECT_TRUE(selectedTabs.isEmpty());
 
     // Update, then OK: stored, the list follows, next goes on.
-    dialogs.answers.push_back({true, {}});
+    alerts.answer(0);
     clickButton("btnUpdate");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, Kind::Question);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_TRUE(isQuestion(lastAlert()));
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     EXPECT_FALSE(screen().isUpdate());
     EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("Kimm"));
@@ -131,14 +148,15 @@ TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
 
     // Update, then Cancel: not stored, but next goes on with the edit in memory.
-    selectedTabs.clear();
+    comeBack();
+    clickRow(0);
     type(nameField(), QStringLiteral("y"));
-    dialogs.answers.push_back({false, {}});
+    alerts.answer(1);
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     EXPECT_FALSE(screen().isUpdate());
     EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
-    EXPECT_EQ(state.selectedUserInfo->strName, QStringLiteral("Kimmy"));
+    EXPECT_EQ(state->selectedUserInfo->strName, QStringLiteral("Kimmy"));
     clickNext();
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
 }
@@ -148,35 +166,35 @@ TEST_F(UserInfoEditor, UpdateChecksThePersonAndTheChartID)
     clickRow(1);
     // Nothing changed: update does nothing at all.
     clickButton("btnUpdate");
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(newAlerts().isEmpty());
 
     retype(idField(), QStringLiteral("K100"));   // another person's chart ID
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_CHARTID_ALREADY")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_CHARTID_ALREADY")});
     EXPECT_TRUE(screen().isUpdate());
 
     retype(idField(), QStringLiteral("K200"));
     choose(popup(0), QStringLiteral("Feb"));
     choose(popup(1), QStringLiteral("30"));
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
     EXPECT_TRUE(screen().isUpdate());
 
     choose(popup(1), QStringLiteral("28"));
     erase(nameField(), 4);
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
 
     type(nameField(), QStringLiteral("Kang"));
     clickRadio("allRadio");
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
 
     // Its own unchanged chart ID is accepted.
     clickRadio("maleRadio");
-    dialogs.answers.push_back({true, {}});
+    alerts.answer(0);
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     const auto stored = users().findUserByID(QStringLiteral("K200"));
     EXPECT_EQ(stored->genderType, GanderType::Male);
     EXPECT_EQ(stored->monthBirth, 2);
@@ -191,43 +209,43 @@ TEST_F(UserInfoEditor, AFailedUpdateKeepsTheEditsUnsaved)
         ConsoleCapture quiet;
         users().deleteUser(kim);   // gone behind the screen's back: the update matches no row
     }
-    dialogs.answers.push_back({true, {}});
+    alerts.answer(0);
     clickButton("btnUpdate");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     EXPECT_TRUE(screen().isUpdate());
     clickNext();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
     EXPECT_TRUE(selectedTabs.isEmpty());
 }
 
 TEST_F(UserInfoEditor, EditsThatUndidThemselvesCannotCarryAnInvalidPersonOn)
 {
-    results.addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
     clickRow(0);
     clickRadio("allRadio");
     clickRadio("allRadio");   // the person now holds All, and nothing is "unsaved"
     ASSERT_FALSE(screen().isUpdate());
     clickNext();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
     clickButton("btnResult");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
 
     clickRadio("maleRadio");
     choose(popup(2), text("arr_year"));
     choose(popup(2), text("arr_year"));
     ASSERT_FALSE(screen().isUpdate());
-    ASSERT_EQ(state.selectedUserInfo->yearBirth, 0);
+    ASSERT_EQ(state->selectedUserInfo->yearBirth, 0);
     clickNext();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
     clickButton("btnResult");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
     EXPECT_TRUE(selectedTabs.isEmpty());
 
     // Result also waits for unsaved edits, as next does.
     choose(popup(2), QStringLiteral("1980"));
     type(nameField(), QStringLiteral("!"));
     clickButton("btnResult");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
     EXPECT_TRUE(selectedTabs.isEmpty());
 }
 
@@ -235,26 +253,26 @@ TEST_F(UserInfoEditor, SelectingAMeasuredPersonLoadsTheResultsAndStoresTheNewest
 {
     const QDateTime older(QDate(2024, 5, 2), QTime(8, 15));
     const QDateTime newest(QDate(2024, 6, 1), QTime(9, 30));
-    results.addMeasurement(kim, MeasureMode::HRVMode_3MIN, older);
-    results.addMeasurement(kim, MeasureMode::APGMode, newest);
+    addMeasurement(kim, MeasureMode::HRVMode_3MIN, older);
+    addMeasurement(kim, MeasureMode::APGMode, newest);
     clickRow(0);
-    EXPECT_EQ(results.lastExtension, QStringLiteral("ptg"));
-    ASSERT_EQ(state.selectedResults.size(), 2u);
-    EXPECT_EQ(state.selectedResults.front()->resultTime, newest);
+    EXPECT_EQ(files->extensions, QStringList{"ptg"});
+    ASSERT_EQ(state->selectedResults.size(), 2u);
+    EXPECT_EQ(state->selectedResults.front()->resultTime, newest);
     EXPECT_TRUE(button("btnResult").isEnabled());
     EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->measureTime, newest);
-    EXPECT_FALSE(state.selectedUserInfo->measureTime.has_value());   // the object in memory is not changed
+    EXPECT_FALSE(state->selectedUserInfo->measureTime.has_value());   // the object in memory is not changed
 
     clickRow(1);
-    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_TRUE(state->selectedResults.empty());
     EXPECT_FALSE(button("btnResult").isEnabled());
 }
 
 TEST_F(UserInfoEditor, ResultGoesToTheScreenOfTheModeAndTheNewestMeasurement)
 {
-    results.addMeasurement(kim, MeasureMode::HRVMode_3MIN, QDateTime(QDate(2024, 5, 2), QTime(8, 15)));
-    results.addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
-    results.addMeasurement(kang, MeasureMode::HRVMode_5MIN, QDateTime(QDate(2024, 6, 2), QTime(10, 0)));
+    addMeasurement(kim, MeasureMode::HRVMode_3MIN, QDateTime(QDate(2024, 5, 2), QTime(8, 15)));
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    addMeasurement(kang, MeasureMode::HRVMode_5MIN, QDateTime(QDate(2024, 6, 2), QTime(10, 0)));
     struct Case {
         int row;
         MeasureMode mode;
@@ -267,16 +285,17 @@ TEST_F(UserInfoEditor, ResultGoesToTheScreenOfTheModeAndTheNewestMeasurement)
         {1, MeasureMode::APGMode, "apgResultTab"},
     };
     for (const Case& c : cases) {
-        state.masureMode = c.mode;
+        comeBack();
+        state->masureMode = c.mode;
         clickRow(c.row);
-        selectedTabs.clear();
         console.clear();
         clickButton("btnResult");
         EXPECT_EQ(selectedTabs, (QStringList{c.tab})) << c.row << " " << rawValue(c.mode);
     }
-    EXPECT_EQ(console.text(), "filename:a150000b" + std::to_string(kang)
+    // The data folder's own lines come first.
+    EXPECT_THAT(console.text(), ::testing::EndsWith("filename:a150000b" + std::to_string(kang)
                                   + "c20240602d1000e1f.ptg -> userNo = " + std::to_string(kang)
-                                  + ", count = 150000, resultDate = 2024-06-02T10:00:00\n");
+                                  + ", count = 150000, resultDate = 2024-06-02T10:00:00\n"));
 }
 
 TEST_F(UserInfoEditor, NextAndResultWithoutASelectedPerson)
@@ -284,9 +303,9 @@ TEST_F(UserInfoEditor, NextAndResultWithoutASelectedPerson)
     clickButton("btnResult");   // disabled
     screen().clickResult();     // and unreachable from code too
     EXPECT_TRUE(selectedTabs.isEmpty());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(newAlerts().isEmpty());
     clickNext();                // registers from the empty form
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
 
     clickRow(1);
     clickNext();
@@ -300,9 +319,9 @@ class UserInfoDeletion : public UserInfoEditor {
 protected:
     void selectKimWithFiles()
     {
-        results.addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+        addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
         clickRow(0);
-        ASSERT_EQ(state.selectedUserInfo->userNO, kim);
+        ASSERT_EQ(state->selectedUserInfo->userNO, kim);
     }
     bool kimStored() { return users().findUserByID(QStringLiteral("K100")) != nullptr; }
 };
@@ -310,91 +329,89 @@ protected:
 TEST_F(UserInfoDeletion, KoreanAsksAPlainQuestion)
 {
     setInterfaceLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
-    screen().willAppear();
+    comeBack();
     selectKimWithFiles();
-    dialogs.answers.push_back({false, {}});
+    alerts.answer(1);
     clickButton("btnDelete");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, Kind::Question);
-    dialogs.shown.clear();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE")});
+    EXPECT_TRUE(isQuestion(lastAlert()));
     EXPECT_TRUE(kimStored());
-    EXPECT_TRUE(results.deletedFor.empty());
+    EXPECT_TRUE(files->deletedFor.empty());
 
-    dialogs.answers.push_back({true, {}});
+    alerts.answer(0);
     clickButton("btnDelete");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
     EXPECT_FALSE(kimStored());
-    EXPECT_EQ(results.deletedFor, (std::vector<std::int64_t>{kim}));
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    EXPECT_EQ(files->deletedFor, (std::vector<std::int64_t>{kim}));
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_EQ(listedIDs(), (QStringList{"K200"}));
     EXPECT_FALSE(button("btnDelete").isEnabled());
 }
 
 TEST_F(UserInfoDeletion, OtherLanguagesAskForThePassword)
 {
-    ASSERT_TRUE(passwords.setPassword("Pa55word"));
+    ASSERT_TRUE(passwords->setPassword("Pa55word"));
     selectKimWithFiles();
     for (const char* wrong : {"pa55word", "", "Pa55word "}) {
-        dialogs.answers.push_back({true, QString::fromUtf8(wrong)});
+        alerts.answer(0, QString::fromUtf8(wrong));
         clickButton("btnDelete");
-        ASSERT_EQ(dialogs.shown.size(), 1u) << wrong;   // no further message
-        EXPECT_EQ(dialogs.shown[0].kind, Kind::Password);
-        dialogs.shown.clear();
+        EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE")}) << wrong;   // no further message
+        EXPECT_TRUE(isPasswordPrompt(lastAlert()));
     }
-    dialogs.answers.push_back({false, QStringLiteral("Pa55word")});   // right, but Cancel
+    alerts.answer(1, QStringLiteral("Pa55word"));   // right, but Cancel
     clickButton("btnDelete");
-    dialogs.shown.clear();
+    EXPECT_EQ(newAlerts().size(), 1);
     EXPECT_TRUE(kimStored());
-    EXPECT_TRUE(results.deletedFor.empty());
-    EXPECT_EQ(state.selectedUserInfo->userNO, kim);
+    EXPECT_TRUE(files->deletedFor.empty());
+    EXPECT_EQ(state->selectedUserInfo->userNO, kim);
 
-    dialogs.answers.push_back({true, QStringLiteral("Pa55word")});
+    alerts.answer(0, QStringLiteral("Pa55word"));
     clickButton("btnDelete");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
     EXPECT_FALSE(kimStored());
-    EXPECT_EQ(results.deletedFor, (std::vector<std::int64_t>{kim}));
+    EXPECT_EQ(files->deletedFor, (std::vector<std::int64_t>{kim}));
 }
 
 TEST_F(UserInfoDeletion, WithNoPasswordStoredThePromptAcceptsNothing)
 {
     setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
-    screen().willAppear();
+    comeBack();
     selectKimWithFiles();
     for (const char* typed : {"", "Pa55word"}) {
-        dialogs.answers.push_back({true, QString::fromUtf8(typed)});
+        alerts.answer(0, QString::fromUtf8(typed));
         clickButton("btnDelete");
     }
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(newAlerts().size(), 2);
     EXPECT_TRUE(kimStored());
-    EXPECT_TRUE(results.deletedFor.empty());
+    EXPECT_TRUE(files->deletedFor.empty());
 }
 
 TEST_F(UserInfoDeletion, AFailedDeletionSaysSo)
 {
     setInterfaceLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
-    screen().willAppear();
+    comeBack();
 
     // The files could not all be removed: the row is gone, the operator is told.
     selectKimWithFiles();
-    results.filesRemovable = false;
-    dialogs.answers.push_back({true, {}});
+    files->failRemoval = true;
+    alerts.answer(0);
     clickButton("btnDelete");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
     EXPECT_FALSE(kimStored());
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
 
     // The row could not be deleted: its files are left alone.
     clickRow(0);
-    ASSERT_EQ(state.selectedUserInfo->userNO, kang);
+    ASSERT_EQ(state->selectedUserInfo->userNO, kang);
     {
         ConsoleCapture quiet;
         users().deleteUser(kang);
     }
-    results.deletedFor.clear();
-    dialogs.answers.push_back({true, {}});
+    files->deletedFor.clear();
+    alerts.answer(0);
     clickButton("btnDelete");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
-    EXPECT_TRUE(results.deletedFor.empty());
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
+    EXPECT_TRUE(files->deletedFor.empty());
 }
 
 } // namespace

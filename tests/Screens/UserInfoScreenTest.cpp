@@ -2,6 +2,7 @@
 // field by field and together, the edits carried into the selected person and the flag.
 #include "PeopleScreenFixture.h"
 #include "../Custom/WidgetScreenshot.h"
+#include "NamedImage.h"
 
 namespace tessarin::testing {
 namespace {
@@ -40,14 +41,14 @@ TEST_F(UserInfoScreen, PopupsHoldTheListsOfTheLanguageSetting)
     EXPECT_EQ(popup(2).itemText(106), QStringLiteral("2019"));
 
     setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
-    screen().willAppear();
+    comeBack();
     EXPECT_EQ(titles(popup(0)).mid(1, 2), (QStringList{"01", "02"}));
     EXPECT_EQ(popup(1).itemText(0), QStringLiteral("Monat"));
     EXPECT_EQ(popup(1).itemText(3), QStringLiteral("März"));
     EXPECT_EQ(popup(2).itemText(1), QStringLiteral("1914"));
 
     setInterfaceLanguage(QStringLiteral("ja"), LanguageType::JAPANESE);
-    screen().willAppear();
+    comeBack();
     EXPECT_EQ(popup(0).itemText(0), QStringLiteral("年"));
     EXPECT_EQ(popup(0).itemText(67), QStringLiteral("1980"));
     EXPECT_EQ(titles(popup(1)).mid(0, 3), (QStringList{"月", "01", "02"}));
@@ -97,7 +98,7 @@ TEST_F(UserInfoScreen, SearchFieldsOneByOneAndTogether)
     choose(popup(0), QStringLiteral("Mar"));
     EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
     EXPECT_FALSE(screen().isUpdate());
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
 }
 
 TEST_F(UserInfoScreen, WildcardsTypedIntoTheFieldsActAsTheStoreDefinesThem)
@@ -124,7 +125,7 @@ TEST_F(UserInfoScreen, GermanOrderReadsDayFirstAndMonthByName)
 {
     storeFour();
     setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
-    screen().willAppear();
+    comeBack();
     choose(popup(0), QStringLiteral("05"));
     EXPECT_EQ(listedIDs(), (QStringList{"K100", "P300"}));
     choose(popup(1), QStringLiteral("März"));
@@ -144,7 +145,7 @@ TEST_F(UserInfoScreen, CellsShowIDNameGenderAndBirthDate)
     EXPECT_EQ(cell(0, 3), QStringLiteral("Mar-05-1980"));
     EXPECT_EQ(cell(1, 2), QStringLiteral("Female"));
     EXPECT_EQ(cell(1, 3), QStringLiteral("Mar-20-1975"));
-    state.setInfo->languageSet = LanguageType::KOREAN;
+    state->setInfo->languageSet = LanguageType::KOREAN;
     EXPECT_EQ(cell(1, 3), QStringLiteral("1975-03-20"));
 }
 
@@ -152,7 +153,7 @@ TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
 {
     storeFour();
     clickRow(0);
-    const std::shared_ptr<UserInfo> a = state.selectedUserInfo;
+    const std::shared_ptr<UserInfo> a = state->selectedUserInfo;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->strID, QStringLiteral("K100"));
     EXPECT_EQ(a, screen().userInfos()[0]);   // the row's own object
@@ -166,10 +167,10 @@ TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
     EXPECT_TRUE(button("btnUpdate").isEnabled());
     EXPECT_TRUE(button("btnDelete").isEnabled());
     EXPECT_FALSE(button("btnResult").isEnabled());   // no measurement
-    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_TRUE(state->selectedResults.empty());
 
     clickRow(1);
-    EXPECT_EQ(state.selectedUserInfo->strID, QStringLiteral("K200"));
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("K200"));
     EXPECT_TRUE(widget<QRadioButton>("femaleRadio").isChecked());
     EXPECT_EQ(popup(1).currentText(), QStringLiteral("20"));
     EXPECT_EQ(popup(2).currentText(), QStringLiteral("1975"));
@@ -182,7 +183,7 @@ TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
     EXPECT_EQ(screen().setGander(), GanderType::All);
 
     clickTableBelowTheRows();
-    EXPECT_EQ(state.selectedUserInfo->strID, QStringLiteral("K200"));
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("K200"));
     EXPECT_EQ(idField().text(), QStringLiteral("K200"));
 }
 
@@ -190,7 +191,7 @@ TEST_F(UserInfoScreen, EditsGoIntoTheSelectedPersonAndDriveTheFlag)
 {
     storeFour();
     clickRow(0);
-    const std::shared_ptr<UserInfo> person = state.selectedUserInfo;
+    const std::shared_ptr<UserInfo> person = state->selectedUserInfo;
     type(nameField(), QStringLiteral("a"));
     EXPECT_TRUE(screen().isUpdate());
     EXPECT_EQ(person->strName, QStringLiteral("Kima"));
@@ -229,23 +230,23 @@ TEST_F(UserInfoScreen, WithNobodySelectedTypingOnlySearches)
     storeFour();
     type(nameField(), QStringLiteral("P"));
     EXPECT_FALSE(screen().isUpdate());
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_EQ(listedIDs(), (QStringList{"P300"}));
 }
 
 TEST_F(UserInfoScreen, EveryShowingStartsWithoutASelection)
 {
     storeFour();
-    results.addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
     clickRow(0);
     type(nameField(), QStringLiteral("x"));
     EXPECT_TRUE(button("btnResult").isEnabled());
-    state.selectedResultIndex = 3;
+    state->selectedResultIndex = 3;
 
-    screen().willAppear();
-    EXPECT_EQ(state.selectedUserInfo, nullptr);
+    comeBack();
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_FALSE(screen().isUpdate());
-    EXPECT_EQ(state.selectedResultIndex, 0);
+    EXPECT_EQ(state->selectedResultIndex, 0);
     for (const char* name : {"btnUpdate", "btnResult", "btnDelete"})
         EXPECT_FALSE(button(name).isEnabled()) << name;
     EXPECT_TRUE(button("btnBack").isEnabled());
@@ -256,13 +257,26 @@ TEST_F(UserInfoScreen, EveryShowingStartsWithoutASelection)
     EXPECT_EQ(listedIDs().size(), 4);
 }
 
+TEST_F(UserInfoScreen, EveryLanguageHasTheBackgroundAndTheTenButtonImages)
+{
+    for (const QString code : {"ko", "en", "zh-Hans", "ja", "de"}) {
+        Localize::setCurrentLanguage(code);
+        EXPECT_FALSE(view::imagePath(text("member_page")).isEmpty()) << code.toStdString();
+        comeBack();
+        for (const char* name : {"btnUpdate", "btnResult", "btnDelete", "btnBack", "btnNext"}) {
+            EXPECT_FALSE(button(name).originalBackgroundImage().isNull()) << code.toStdString() << " " << name;
+            EXPECT_FALSE(button(name).hoverBackgroundImage().isNull()) << code.toStdString() << " " << name;
+        }
+    }
+}
+
 TEST_F(UserInfoScreen, BackReturnsToTheMainScreenAndKeepsTheForm)
 {
     storeFour();
     clickRow(2);
     clickButton("btnBack");
     EXPECT_EQ(selectedTabs, (QStringList{"mainTab"}));
-    EXPECT_EQ(state.selectedUserInfo->strID, QStringLiteral("P300"));
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("P300"));
     EXPECT_EQ(idField().text(), QStringLiteral("P300"));
 }
 
@@ -274,7 +288,7 @@ TEST_F(UserInfoScreen, Screenshots)
     saveScreenshot(screen(), QStringLiteral("people-en"));
 
     setInterfaceLanguage(QStringLiteral("ja"), LanguageType::JAPANESE);
-    screen().willAppear();
+    comeBack();
     clickRow(0);
     QApplication::processEvents();
     saveScreenshot(screen(), QStringLiteral("people-ja"));
