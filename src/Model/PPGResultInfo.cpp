@@ -42,8 +42,12 @@ std::optional<std::int64_t> parseDecimal(const QStringList& pieces, qsizetype in
     QByteArray text = pieces[index].toLatin1();
     if (pieces[index].size() != text.size() || text.isEmpty())
         return std::nullopt;
-    if (text.startsWith('+'))
+    // from_chars reads a minus but not a plus; a plus must not let a minus follow it.
+    if (text.startsWith('+')) {
         text.remove(0, 1);
+        if (text.startsWith('-'))
+            return std::nullopt;
+    }
     std::int64_t value = 0;
     const char* end = text.constData() + text.size();
     const auto [stop, error] = std::from_chars(text.constData(), end, value);

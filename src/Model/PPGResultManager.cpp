@@ -31,6 +31,7 @@ QString fromPath(const fs::path& path)
 
 struct FolderEntry {
     QString name;
+    fs::path path;   // as listed: a name that is not UTF-8 does not come back from `name`
     fs::file_type type = fs::file_type::none;   // of the entry itself, links not followed
 };
 
@@ -44,7 +45,8 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code typeError;
         const fs::file_type type = entries->symlink_status(typeError).type();
-        listed.push_back({fromPath(entries->path().filename()), typeError ? fs::file_type::unknown : type});
+        listed.push_back({fromPath(entries->path().filename()), entries->path(),
+                          typeError ? fs::file_type::unknown : type});
     }
     if (error) {
         consoleLine(error.message());
@@ -127,7 +129,7 @@ bool PPGResultManager::deleteUserFiles(const UserInfo& person)
             continue;
         std::error_code error;
         // remove() takes a symbolic link itself, never its target.
-        if (!fs::remove(toPath(folder + QLatin1Char('/') + entry.name), error) && error) {
+        if (!fs::remove(entry.path, error) && error) {
             consoleLine(error.message());
             allRemoved = false;
         }

@@ -7,7 +7,9 @@
 #include "ScriptedEngine.h"
 #include "UserInfo.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace tessarin {
@@ -212,6 +214,40 @@ TEST(AnalysisPipelineTest, EveryFieldCopiedByName)
         ASSERT_NE(engine.call(operation), nullptr) << operation;
         EXPECT_EQ(engine.call(operation)->value, value) << operation;
     }
+}
+
+TEST(AnalysisPipelineTest, EngineOperationsInTheirOrder)
+{
+    const std::vector<std::string> attempt{"APGAnalysis", "FindOrder", "HrvAnalysis"};
+    const std::vector<std::string> scoring{
+        "SetReference",   "GetStressScore", "GetScorePsi",   "GetScoreRatio", "GetScoreSDNN", "GetScoreTP",
+        "GetScoreLF",     "GetScoreHF",     "GetScoreLFNorm", "GetHrtState",  "GetSdnnState", "GetPsiState",
+        "GetRatioState",  "GetTPState",     "GetLFState",    "GetHFState",    "CalSPScore",   "CalRBVScore"};
+    for (const std::size_t attempts : {1u, 2u}) {
+        ScriptedEngine engine;
+        engine.hrvByAttempt = {attempts == 2 ? powers(0, 0, 0) : powers(1, 1, 1), powers(1, 1, 1)};
+        ConsoleCapture quiet;
+        analyzeRecording(kQuiet, kSubject, engine);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < attempts; ++i)
+            expected.insert(expected.end(), attempt.begin(), attempt.end());
+        expected.insert(expected.end(), scoring.begin(), scoring.end());
+        EXPECT_EQ(engine.events, expected) << attempts;
+    }
+}
+
+TEST(AnalysisPipelineTest, StressScoreJudgesSdnnPsiAndRatioInThatOrder)
+{
+    engine::_PARA hrv = powers(1, 1, 1);
+    hrv.sdnn = 42;
+    hrv.psi = 120;
+    hrv.Ratio = 1.5;
+    hrv.LFNorm = 60;
+    ScriptedEngine engine;
+    engine.hrvByAttempt = {hrv};
+    ConsoleCapture quiet;
+    analyzeRecording(kQuiet, kSubject, engine);
+    EXPECT_EQ(engine.stressInputs, (std::array<double, 3>{42, 120, 1.5}));
 }
 
 class AnalyzeMeasurementTest : public testing::ModelTestCase {};

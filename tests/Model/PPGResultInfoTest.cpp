@@ -36,6 +36,10 @@ TEST_F(PPGResultInfoTest, ParsesEveryPieceOfTheNameOrKeepsItsDefault)
         {"a22500b7c20240305d0910ef.ptg", MeasureMode::APGMode, 7, march5, -1},  // empty index
         {"a22500b7c20240305d0910e 2f.ptg", MeasureMode::APGMode, 7, march5, -1},
         {"a+22500b-3c20240305d0910e2f.ptg", MeasureMode::APGMode, -3, march5, 2},
+        {"a22500b+-3c20240305d0910e+2f.ptg", MeasureMode::APGMode, -1, march5, 2},   // one sign at most
+        {"a022500b007c20240305d0910e02f.ptg", MeasureMode::APGMode, 7, march5, 2},   // leading zeros
+        // Without the person marker the pieces move up: the date is read as the person.
+        {"a22500c20240305d0910e2f.ptg", MeasureMode::APGMode, 20240305, kNow, -1},
         {"A22500B7C20240305D0910E2F.ptg", MeasureMode::HRVMode_3MIN, -1, kNow, -1},   // upper case does not split
         {"b3c.ptg", MeasureMode::HRVMode_3MIN, -1, kNow, -1},
         {"", MeasureMode::HRVMode_3MIN, -1, kNow, -1},

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -259,6 +260,20 @@ TEST_F(PPGResultManagerTest, DeleteRemovesEveryKindOfThePersonAndNoOneElse)
                                           "b12c-folder"}));
     EXPECT_EQ(readFile(inData("a22500b120c20240305d0910e1f.ptg")), "x");
     EXPECT_TRUE(store.deleteUserFiles(person(12)));   // nothing left to remove
+}
+
+TEST_F(PPGResultManagerTest, DeleteRemovesANameThatIsNotUtf8)
+{
+    // Such a name does not survive the way through a QString; the file must still go.
+    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.ptg"));
+    const QByteArray raw = QFile::encodeName(data()) + "/a22500b12c20240305d0910e2f\xff.ptg";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ConsoleCapture console;
+    EXPECT_TRUE(store.deleteUserFiles(person(12)));
+    EXPECT_NE(::access(raw.constData(), F_OK), 0);
+    EXPECT_EQ(folderNames(), QStringList{});
 }
 
 TEST_F(PPGResultManagerTest, DeleteGoesOnPastAFileThatCannotBeRemoved)

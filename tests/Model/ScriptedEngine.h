@@ -4,6 +4,7 @@
 // (attempts, interval filter, clamp, logarithms, gender and age) can be seen directly.
 #include "AnalysisEngine.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -43,6 +44,8 @@ public:
     std::vector<HrvCall> hrvCalls;
     std::vector<std::int32_t> references;
     std::vector<ScoreCall> scoreCalls;
+    std::array<double, 3> stressInputs{};   // sdnn, psi and ratio of the last GetStressScore
+    std::vector<std::string> events;        // every operation sent, by name, in order
 
     const ScoreCall* call(const std::string& operation) const
     {
@@ -55,6 +58,7 @@ public:
     engine::_PTGRESULT APGAnalysis(const double*, std::int32_t n, std::int32_t* intervals, std::int32_t type,
                                    std::int32_t attempt, std::int32_t gender, std::int32_t decimation) override
     {
+        events.push_back("APGAnalysis");
         apgCalls.push_back({n, type, attempt, gender, decimation});
         for (const auto& [at, value] : scripted(intervalsByAttempt))
             intervals[at] = value;
@@ -65,14 +69,26 @@ public:
                               std::span<std::int64_t> histogram, std::span<double> psd, std::int32_t n,
                               std::int32_t mode) override
     {
+        events.push_back("HrvAnalysis");
         hrvCalls.push_back({{beats.begin(), beats.end()}, tachogram.size(), histogram.size(), psd.size(), n, mode});
         return scripted(hrvByAttempt);
     }
 
-    void SetReference(std::int32_t refType) override { references.push_back(refType); }
-
-    double GetStressScore(double sdnn, double, double, std::int32_t age, std::int32_t gender) override
+    std::int32_t FindOrder(std::int64_t n) override
     {
+        events.push_back("FindOrder");
+        return AnalysisEngine::FindOrder(n);
+    }
+
+    void SetReference(std::int32_t refType) override
+    {
+        events.push_back("SetReference");
+        references.push_back(refType);
+    }
+
+    double GetStressScore(double sdnn, double psi, double ratio, std::int32_t age, std::int32_t gender) override
+    {
+        stressInputs = {sdnn, psi, ratio};
         return score("GetStressScore", sdnn, age, gender);
     }
     double GetScorePsi(double v, std::int32_t a, std::int32_t g) override { return score("GetScorePsi", v, a, g); }
@@ -102,6 +118,7 @@ private:
 
     double score(const std::string& operation, double value, std::int64_t age, std::int32_t gender)
     {
+        events.push_back(operation);
         scoreCalls.push_back({operation, value, age, gender});
         const auto found = scores.find(operation);
         return found == scores.end() ? 50.0 : found->second;
@@ -109,6 +126,7 @@ private:
 
     std::int32_t band(const std::string& operation, double value, std::int64_t age, std::int32_t gender)
     {
+        events.push_back(operation);
         scoreCalls.push_back({operation, value, age, gender});
         const auto found = scores.find(operation);
         return found == scores.end() ? 2 : static_cast<std::int32_t>(found->second);
