@@ -117,6 +117,10 @@ double CBsp::ResAnalysisInFrequency(std::span<const double> psd, std::int32_t in
             runningMax = toInt32(psd[k]);
         }
     }
+    // With no peak the rate is 0 outright: the bin width may be infinite (no transform
+    // length or no sampling interval), and 60 · ∞ · 0 is not a number.
+    if (peak == 0)
+        return 0.0;
     return 60.0 * bands.df * static_cast<double>(peak);
 }
 

@@ -121,8 +121,8 @@ void CBsp::LinearRgr(std::span<const double> tachogram, std::span<double> detren
 double CBsp::hanning(std::span<double> values, std::int64_t N)
 {
     N = std::min(N, static_cast<std::int64_t>(values.size()));
-    if (N <= 0)
-        return 0.0;
+    if (N <= 0) // the mean power of no window, 0 / 0
+        return std::numeric_limits<double>::quiet_NaN();
     double power = 0.0;
     for (std::int64_t i = 0; i < N; ++i) {
         const double w = 0.5 * (1.0 - std::cos(6.283184 * static_cast<double>(i) / static_cast<double>(N)));

@@ -45,10 +45,16 @@ void CPtgDsp::APGPreprocessing_2013(const double* in, std::int32_t n, double* ou
                                     std::int32_t factor, std::int32_t attempt)
 {
     ResetDetector();
-    if (factor != 5 && factor != 1)
-        return; // nothing else is defined, and n / 0 must never be computed
-    const std::int32_t count = std::max<std::int32_t>(n, 0) / factor;
     consolePrintf("nSize_In : %d\n", n);
+    if (factor == 0)
+        return; // n / 0 must never be computed
+    // 64 bits: n / -1 of the smallest n does not fit 32.
+    const std::int64_t tracedCount = std::int64_t(n) / factor;
+    if (factor != 5 && factor != 1) {
+        consolePrintf("nSize_Out : %lld\n", static_cast<long long>(tracedCount));
+        return; // nothing else is defined, so nothing is written
+    }
+    const std::int32_t count = static_cast<std::int32_t>(std::max<std::int64_t>(tracedCount, 0));
     std::vector<double> filtered(static_cast<std::size_t>(count));
     if (factor == 5) {
         std::vector<double> decimated(static_cast<std::size_t>(count));
@@ -64,7 +70,7 @@ void CPtgDsp::APGPreprocessing_2013(const double* in, std::int32_t n, double* ou
             Smoothing(filtered.data(), filtered.data(), count, 11);
     }
     FormApg(filtered.data(), count, out);
-    consolePrintf("nSize_Out : %d\n", count);
+    consolePrintf("nSize_Out : %d\n", static_cast<std::int32_t>(tracedCount));
 }
 
 double CPtgDsp::ThresholdOfThreeWindows(std::span<const double> apg)

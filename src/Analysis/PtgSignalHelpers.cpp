@@ -52,9 +52,10 @@ void CPtgDsp::Firfilter(const double* in, double* out, std::int32_t n)
     const std::int64_t last = std::int64_t(n) - firHalf - 1;
     for (std::int32_t k = 0; k < firTapCount; ++k) {
         const double tap = firTaps[k];
-        const double* source = in - firHalf + k;
+        // Indexed from `in` itself: a pointer moved before the array's start is undefined.
+        const std::int64_t shift = k - firHalf;
         for (std::int64_t j = firHalf; j <= last; ++j)
-            out[j] += source[j] * tap;
+            out[j] += in[j + shift] * tap;
     }
     std::fill(out, out + firTapCount, out[firTapCount]);
     std::copy(in + n - firHalf, in + n, out + n - firHalf);

@@ -44,6 +44,14 @@ public:
     // The name with another extension: the note "….ini" of the pulse file "….ptg".
     QString fileNameWithExtension(const QString& extension) const;
 
+    // The operator's note (ResultNote.cpp). Only a pulse file ("….ptg") has one.
+    QString noteFileName() const;
+    // Nothing when there is no readable note; the reason goes to the console.
+    std::optional<QString> loadComment() const;
+    // Replaces the note in one step. False, with the reason in `error` and on the console,
+    // when it could not be saved; the earlier note then stays as it was.
+    [[nodiscard]] bool saveComment(const QString& text, QString* error = nullptr) const;
+
     // The name a new sample file gets.
     static QString sampleFileName(std::int64_t sampleCount, std::int64_t userNO, const QDateTime& time,
                                   std::int64_t index, const QString& extension);

@@ -1,5 +1,7 @@
 #include "SheetPresenter.h"
 
+#include <QtGui/qpa/qwindowsysteminterface.h>
+
 #include <QWidget>
 
 namespace tessarin::platform {
@@ -21,8 +23,10 @@ void WindowSheetPresenter::beginSheet(QWidget& sheet, QWidget& window)
     sheet.setWindowModality(Qt::WindowModal);
     sheet.show();
     sheet.raise();
-    // No processEvents here: it would let queued loads and clicks re-enter the screens
-    // before the work they are waiting for has run.
+    // The work that follows blocks the event loop, so the sheet must be on screen first.
+    // Only window-system events (expose, resize) are handled here: processEvents would let
+    // queued loads, timers and clicks re-enter the screens before their work has run.
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
     sheet.repaint();
 }
 

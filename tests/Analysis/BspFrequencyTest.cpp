@@ -127,6 +127,12 @@ TEST(BspFrequency, RespiratoryPeakKeepsOnlyTheIntegerPartOfTheRunningMaximum)
 
     std::vector<double> silent(256, 0.0);
     EXPECT_EQ(bsp.ResAnalysisInFrequency(silent, 500, 256), 0.0);
+
+    // No bin to search is "no bin above 0" too, even where the bin width is infinite
+    // (a transform of length 0, or a sampling interval of 0): 0, not 60 · ∞ · 0.
+    std::vector<double> loud(256, 9.0);
+    EXPECT_EQ(bsp.ResAnalysisInFrequency(loud, 500, 0), 0.0);
+    EXPECT_EQ(bsp.ResAnalysisInFrequency(loud, 0, 256), 0.0);
 }
 
 TEST(BspFrequency, ModeOneOnATinySpectrumCopiesNothing)

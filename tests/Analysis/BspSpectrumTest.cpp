@@ -122,6 +122,12 @@ TEST(BspSpectrum, HanningUsesTheRoundedConstantAndReturnsTheMeanWindowPower)
     EXPECT_DOUBLE_EQ(v[1], 0.5 * (1.0 - std::cos(6.283184 / 4.0)));
     EXPECT_NE(v[1], 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi / 4.0))) << "not full-precision 2π";
     EXPECT_DOUBLE_EQ(power, (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]) / 4.0);
+
+    // The mean power of no window at all is 0 / 0, like every other empty mean.
+    std::vector<double> none;
+    EXPECT_TRUE(std::isnan(CBsp::hanning(none, 0)));
+    EXPECT_TRUE(std::isnan(CBsp::hanning(v, 0)));
+    EXPECT_EQ(v[1], 0.5 * (1.0 - std::cos(6.283184 / 4.0))) << "values stay as they were";
 }
 
 TEST(BspSpectrum, FftMatchesADirectDftOnRandomData)

@@ -109,6 +109,32 @@ TEST(PtgPreprocessing, UnsupportedFactorWritesNothingAndStillResets)
     }
 }
 
+TEST(PtgPreprocessing, TraceLinesDoNotDependOnTheFactorBeingSupported)
+{
+    // The lines print n and n / factor as the preprocessing computes them, whether or not the
+    // factor is one it can work with; only a factor of 0 has no count to print.
+    const auto samples = testSignal(9000);
+    const struct {
+        int n, factor;
+        const char* expected;
+    } cases[] = {
+        {9000, 5, "nSize_In : 9000\nnSize_Out : 1800\n"},
+        {9000, 3, "nSize_In : 9000\nnSize_Out : 3000\n"},
+        {9000, 2, "nSize_In : 9000\nnSize_Out : 4500\n"},
+        {9000, -5, "nSize_In : 9000\nnSize_Out : -1800\n"},
+        {9000, 0, "nSize_In : 9000\n"},
+        {-10, 5, "nSize_In : -10\nnSize_Out : -2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " factor " << c.factor);
+        std::vector<double> apg(1800, -1.0);
+        CPtgDsp dsp;
+        tessarin::ConsoleCapture console;
+        dsp.APGPreprocessing_2013(samples.data(), c.n, apg.data(), 1800, c.factor, 1);
+        EXPECT_EQ(console.text(), c.expected);
+    }
+}
+
 TEST(PtgPreprocessing, ResetSetsTheDetectorConstants)
 {
     CPtgDsp dsp;

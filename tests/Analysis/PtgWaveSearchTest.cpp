@@ -159,3 +159,52 @@ TEST(PtgWaveSearch, PositivePeakBetweenDAndEBecomesE)
 }
 
 } // namespace
+
+TEST(PtgWaveSearch, FurtherBranchesOfTheRuleTable)
+{
+    // With pulse(30000): the systolic peak is 8 and cu = ceil(0.9 w) = 20, so e comes from the
+    // peaks in (8, 20), else from those in (4.4, 22), else it is 20.
+    const struct {
+        const char* branch;
+        std::initializer_list<double> values;
+        int B, c, d, e;
+    } cases[] = {
+        // b = 10 is the only trough and 2b >= e = 14: d = b; no peak in (5, 10), no trough in
+        // (2, 10) and no flat point there: c = B = b / 2.
+        {"late trough alone", {100, 80, 60, 40, 20, 0, -20, -40, -60, -80, -100, -50, 0, 20, 30, 20, 10, 5, 2, 1,
+                               0, -1, -2, -3}, 5, 5, 10, 14},
+        // b = 4, the largest peak in (4, 15) is c = 10 and d the trough 12; the two peaks 6 and
+        // 8 between B and c move c to the last of them.
+        {"peaks between B and c", {100, 60, 20, -30, -80, -60, -50, -55, -45, -50, -20, -30, -40, -10, 20, 40, 30,
+                                   20, 10, 5, 2, 1, 0.5, 0.2}, 4, 8, 12, 15},
+        // As above with a peak at 13 between d and e whose APG is not above 0: e stays.
+        {"peak after d not above 0", {100, 60, 20, -30, -80, -60, -50, -55, -45, -50, -20, -30, -40, -25, -30, 40,
+                                      30, 20, 10, 5, 2, 1, 0.5, 0.2}, 4, 8, 12, 15},
+        // No peak in (8, 20): of the peaks 6 and 21 in (4.4, 22) the larger is e. b = 15 is late:
+        // d = 15, c the peak 6 in (5, 15), B the one trough 4 before it.
+        {"e from the wider window", {100, 50, 0, -40, -60, -30, -10, -20, -30, -40, -50, -60, -70, -80, -90, -100,
+                                     -80, -60, -40, -20, 0, 20, 10, 0}, 4, 6, 15, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.branch);
+        expectWaves(FindWaves(segment(c.values), width + 2, pulse(30000), width), c.B, c.c, c.d, c.e);
+    }
+}
+
+TEST(PtgWaveSearch, SystolicPeakOutsideItsBandMovesToFortyPercentOfTheWidth)
+{
+    // The largest pulse value lies at 2 < 0.2 w, so the peak is taken at ceil(0.4 w) = 9; its
+    // pulse value 0 is not above 0.3 (0 - (-100)) = 30, so the systole ends there, and 9 < 0.6 w
+    // gives cu = ceil(0.9 w) = 20.
+    std::vector<double> pb(33, 0.0);
+    pb[1] = 500;
+    pb[2] = 1000;
+    pb[3] = 500;
+    pb[25] = -100;
+    const auto work = segment({100, 60, 20, -30, -80, -60, -50, -55, -45, -50, -20, -30, -40, -10, 20, 40, 30,
+                               20, 10, 5, 2, 1, 0.5, 0.2});
+    const PtgWaves w = FindWaves(work, width + 2, pb, width);
+    EXPECT_EQ(w.endOfSystole, 9);
+    EXPECT_EQ(w.validatedEnd, 20);
+    expectWaves(w, 4, 8, 12, 15); // e from the peaks in (9, 20)
+}

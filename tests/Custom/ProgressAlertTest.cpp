@@ -73,6 +73,32 @@ TEST(ProgressAlert, RunCoversTheWorkAndEndsTheSheetEvenWhenItThrows)
     EXPECT_EQ(sheets.calls, std::vector<std::string>{"work"});
 }
 
+namespace {
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+TEST(ProgressAlert, SheetIsPaintedBeforeTheWorkBlocksTheEventLoop)
+{
+    QWidget window;
+    window.resize(500, 300);
+    window.show();
+    ProgressAlert alert(&window);
+    PaintCounter counter;
+    alert.installEventFilter(&counter);
+    int paintsBeforeWork = -1;
+    alert.runWhileShown(&window, [&] { paintsBeforeWork = counter.paints; });
+    EXPECT_GT(paintsBeforeWork, 0);
+}
+
 TEST(ProgressAlert, RealSheetIsShownOverTheWorkAndReusedWithItsText)
 {
     QWidget window;
