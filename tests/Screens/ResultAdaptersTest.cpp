@@ -1,0 +1,80 @@
+// The result screens over the real note files and comment texts.
+#include "APGResultViewController.h"
+#include "CommentKeys.h"
+#include "Console.h"
+#include "DataFolder.h"
+#include "Localize.h"
+#include "ResultAdapters.h"
+#include "ResultScreenTestSupport.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace tessarin::testing {
+namespace {
+
+TEST(ResultAdaptersTest, NotesGoToTheNoteFileAndAFailedSaveSaysWhy)
+{
+    ConsoleCapture console;
+    QDir().mkpath(dataFolderPath());
+    NoteFileNotes notes;
+    const PPGResultInfo result(kApgNewest);
+    EXPECT_EQ(notes.loadComment(result), "");
+    QString error;
+    ASSERT_TRUE(notes.saveComment(result, QStringLiteral("line one\nline two"), error)) << error.toStdString();
+    EXPECT_EQ(notes.loadComment(result), "line one\nline two");
+
+    // A folder where the note file belongs: the save fails and the old note stays readable.
+    const PPGResultInfo blocked(kApgOldest);
+    ASSERT_TRUE(QDir().mkpath(QDir(dataFolderPath()).filePath(blocked.noteFileName())));
+    EXPECT_FALSE(notes.saveComment(blocked, QStringLiteral("text"), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ResultAdaptersTest, TheApgScreenSavesTheTypedNoteToItsFile)
+{
+    ConsoleCapture console;
+    QDir().mkpath(dataFolderPath());
+    ResultScreenWorld world;
+    world.source.files = {kHrvMiddle};
+    world.source.analyses[kHrvMiddle] = apgAnalysis(3);
+    world.state.setInfo->commentMode = CommentMode::INPUTMODE;
+    NoteFileNotes notes;
+    LocalizedComments comments;
+    ResultScreenServices services{world.state, world.source, notes, comments, world.questions, world.sheets,
+                                  [&](const QString& tab) { world.tabs.append(tab); }};
+    APGResultViewController screen(services);
+    screen.willAppear();
+    screen.runPendingLoad();
+    screen.commentView().setPlainText(QStringLiteral("Follow-up in two weeks."));
+    world.questions.answers = {true};
+    screen.clickMain();
+    EXPECT_EQ(PPGResultInfo(kHrvMiddle).loadComment().value_or(QString()), "Follow-up in two weeks.");
+}
+
+TEST(ResultAdaptersTest, AutomaticCommentsComeFromTheStringTables)
+{
+    ConsoleCapture console;
+    Localize::setCurrentLanguage(QStringLiteral("de"));
+    ResultScreenWorld world;
+    world.source.files = {kHrvMiddle};
+    world.source.analyses[kHrvMiddle] = apgAnalysis(3);
+    NoteFileNotes notes;
+    LocalizedComments comments;
+    ResultScreenServices services{world.state, world.source, notes, comments, world.questions, world.sheets, {}};
+    APGResultViewController screen(services);
+    screen.willAppear();
+    screen.runPendingLoad();
+    const PPGResult r = apgAnalysis(3);
+    const QString expected = GetMeanHrtComment(r.hrtState) + "\n\n" + GetTPComment(r.tpState) + "\n\n" +
+                             GetLFComment(r.lfState) + "\n\n" + GetRatioComment(r.RatioScore) + "\n\n" +
+                             GetHrvComment(r.artifact, r.sdnnState, r.psiState, r.msiState, r.minHrt) + "\n\n" +
+                             GetApgComment(r.type, r.Age);
+    EXPECT_EQ(screen.commentView().toPlainText(), expected);
+    EXPECT_FALSE(screen.commentView().toPlainText().contains("IDS_"));
+    Localize::resetCurrentLanguageToDefault();
+}
+
+} // namespace
+} // namespace tessarin::testing
