@@ -102,10 +102,12 @@ void ResultScreenController::showResult()
 
 void ResultScreenController::clickResultPopup(int index)
 {
-    if (!mayLeaveShownResult())
+    if (!mayLeaveShownResult() || index < 0 || index >= int(results.size())) {
+        // The pop-up keeps naming the result that is still shown.
+        if (shownResult())
+            resultListPopup->setCurrentIndex(int(selectedIndex));
         return;
-    if (index < 0 || index >= int(results.size()))
-        return;
+    }
     selectedIndex = index;
     services_.state.selectedResultIndex = index;
     const std::shared_ptr<PPGResultInfo>& chosen = results[std::size_t(index)];

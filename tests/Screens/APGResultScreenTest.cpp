@@ -322,6 +322,13 @@ TEST_F(APGResultScreenTest, AFailedSaveIsToldAndKeepsTheTextAndTheScreen)
     EXPECT_TRUE(world.questions.told[0].contains("No space left on device"));
     EXPECT_TRUE(world.tabs.isEmpty());
     EXPECT_EQ(screen.commentView().toPlainText(), "do not lose me");
+    // Choosing another result after a failed save keeps the shown one, and the pop-up says so.
+    world.questions.answers = {true};
+    screen.resultPopup().setCurrentIndex(2);
+    screen.clickResultPopup(2);
+    EXPECT_EQ(screen.shownIndex(), 0);
+    EXPECT_EQ(screen.resultPopup().currentIndex(), 0);
+    EXPECT_EQ(screen.commentView().toPlainText(), "do not lose me");
     // The operator can try again.
     world.notes.failSaves = false;
     world.questions.answers = {true};
