@@ -1,7 +1,122 @@
-#include <cstdio>
+// Builds and runs the application. Two commands work without a display: `--version` and
+// `--set-delete-password`; without a display the program says so and ends with an error.
+#include "AppFonts.h"
+#include "Application.h"
+#include "DataContainerSingleton.h"
+#include "DeletePassword.h"
+#include "Localize.h"
+#include "UserManager.h"
 
-int main()
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr char kName[] = "Tessarin";
+constexpr int kNoDisplayExit = 1;
+
+void nameTheApplication()
 {
-    std::printf("Tessarin %s\n", TESSARIN_VERSION);
-    return 0;
+    QCoreApplication::setOrganizationName(QLatin1String(kName));
+    QCoreApplication::setApplicationName(QLatin1String(kName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+}
+
+void printUsage(std::FILE* out)
+{
+    std::fputs("usage: tessarin [--version | --set-delete-password | --help] [Qt options]\n"
+               "  --version              print the version and exit\n"
+               "  --set-delete-password  set the password that guards the deletion of a person\n"
+               "                         (asks twice; needs write access to the installation's settings)\n",
+               out);
+}
+
+bool hasArgument(int argc, char** argv, std::string_view argument)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == argument)
+            return true;
+    return false;
+}
+
+// A platform chosen by the environment or by "-platform" needs no desktop session; the
+// default one (xcb or wayland) needs a display to connect to.
+bool displayAvailable(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || hasArgument(argc, argv, "-platform")
+        || hasArgument(argc, argv, "--platform"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void reportNoDisplay(const char* detail)
+{
+    std::fprintf(stderr,
+                 "tessarin: no display to show the window on (%s).\n"
+                 "Start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY.\n",
+                 detail);
+}
+
+// Qt ends the process with abort() when its platform plugin cannot start (for example a
+// DISPLAY that names no running X server). While the application object is made, that is
+// turned into the same clear message and exit code as a missing display.
+bool g_startingPlatform = false;
+QtMessageHandler g_defaultHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && g_startingPlatform) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        reportNoDisplay("the window system could not be reached");
+        std::_Exit(kNoDisplayExit);
+    }
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (hasArgument(argc, argv, "--version")) {
+        std::printf("%s %s\n", kName, TESSARIN_VERSION);
+        return 0;
+    }
+    if (hasArgument(argc, argv, tessarin::kSetDeletePasswordOption)) {
+        QCoreApplication core(argc, argv);
+        nameTheApplication();
+        return tessarin::runSetDeletePasswordCommand();
+    }
+    if (!displayAvailable(argc, argv)) {
+        reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return kNoDisplayExit;
+    }
+
+    g_defaultHandler = qInstallMessageHandler(startupMessageHandler);
+    g_startingPlatform = true;
+    QApplication app(argc, argv);
+    g_startingPlatform = false;
+    nameTheApplication();
+
+    if (!tessarin::ensureCjkFonts())
+        std::fputs("tessarin: no Noto Sans CJK font found; Korean, Chinese and Japanese texts may not show.\n", stderr);
+    tessarin::applyInterfaceFont(tessarin::Localize::currentLanguage());
+
+    const tessarin::DeletePasswordStore passwords;
+    tessarin::Application application({
+        .people = tessarin::UserManager::shared(),
+        .state = tessarin::DataContainerSingleton::shared(),
+        .passwords = passwords,
+    });
+    application.show();
+    return QApplication::exec();
 }

@@ -132,7 +132,9 @@ std::optional<QString> PPGResultInfo::loadComment() const
         report(QStringLiteral("Could not read the note \"%1\": %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // Stateless: the default decoder keeps a cut final character back as state and reports
+    // no error, so a file cut inside a character would load as a shorter note.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(bytes);
     if (utf8.hasError()) {
         report(QStringLiteral("The note \"%1\" is not UTF-8 text.").arg(path));

@@ -7,7 +7,7 @@
 #include "PictureView.h"
 #include "QvHoverNSButton.h"
 #include "ResultBars.h"
-#include "ResultTabs.h"
+#include "TabIdentifiers.h"
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
 #include "UserInfo.h"
@@ -152,7 +152,7 @@ bool APGResultViewController::isOwnKind(MeasureMode mode) const
 
 QString APGResultViewController::otherResultTab() const
 {
-    return QString::fromLatin1(resulttabs::kHrvResultTab);
+    return QString::fromLatin1(tabs::kHrvResultTab);
 }
 
 bool APGResultViewController::mayLeaveShownResult()
@@ -291,7 +291,7 @@ bool APGResultViewController::confirmSaveComment(const QString& text)
 void APGResultViewController::clickMain()
 {
     if (confirmSaveComment(tvComment->toPlainText()))
-        selectTab(QString::fromLatin1(resulttabs::kMainTab));
+        selectTab(QString::fromLatin1(tabs::kMainTab));
 }
 
 void APGResultViewController::clickNext()
@@ -299,8 +299,8 @@ void APGResultViewController::clickNext()
     if (!confirmSaveComment(tvComment->toPlainText()))
         return;
     const bool apgMode = services_.state.masureMode == MeasureMode::APGMode;
-    selectTab(QString::fromLatin1(apgMode && isHrvResult(shownResult()) ? resulttabs::kHrvResultTab
-                                                                        : resulttabs::kApgHistoryTab));
+    selectTab(QString::fromLatin1(apgMode && isHrvResult(shownResult()) ? tabs::kHrvResultTab
+                                                                        : tabs::kApgHistoryTab));
 }
 
 void APGResultViewController::clickBack()
@@ -308,8 +308,8 @@ void APGResultViewController::clickBack()
     if (!confirmSaveComment(tvComment->toPlainText()))
         return;
     const bool hrvMode = isHrvMode(services_.state.masureMode);
-    selectTab(QString::fromLatin1(hrvMode && isHrvResult(shownResult()) ? resulttabs::kHrvResultTab
-                                                                        : resulttabs::kUserInfoTab));
+    selectTab(QString::fromLatin1(hrvMode && isHrvResult(shownResult()) ? tabs::kHrvResultTab
+                                                                        : tabs::kUserInfoTab));
 }
 
 void APGResultViewController::clickPrint()

@@ -7,7 +7,7 @@
 #include "QvHoverNSButton.h"
 #include "Refver21.h"
 #include "ResultBars.h"
-#include "ResultTabs.h"
+#include "TabIdentifiers.h"
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
 #include "UserInfo.h"
@@ -165,7 +165,7 @@ bool HRVResultViewController::isOwnKind(MeasureMode mode) const
 
 QString HRVResultViewController::otherResultTab() const
 {
-    return QString::fromLatin1(resulttabs::kApgResultTab);
+    return QString::fromLatin1(tabs::kApgResultTab);
 }
 
 void HRVResultViewController::showAnalysed(PPGResultInfo& result)
@@ -275,20 +275,20 @@ void HRVResultViewController::showStates(const PPGResult& result)
 
 void HRVResultViewController::clickMain()
 {
-    selectTab(QString::fromLatin1(resulttabs::kMainTab));
+    selectTab(QString::fromLatin1(tabs::kMainTab));
 }
 
 void HRVResultViewController::clickNext()
 {
     const bool hrvMode = isHrvMode(services_.state.masureMode);
-    selectTab(QString::fromLatin1(hrvMode && isHrvResult(shownResult()) ? resulttabs::kApgResultTab
-                                                                       : resulttabs::kApgHistoryTab));
+    selectTab(QString::fromLatin1(hrvMode && isHrvResult(shownResult()) ? tabs::kApgResultTab
+                                                                       : tabs::kApgHistoryTab));
 }
 
 void HRVResultViewController::clickBack()
 {
     const bool apgMode = services_.state.masureMode == MeasureMode::APGMode;
-    selectTab(QString::fromLatin1(apgMode ? resulttabs::kApgResultTab : resulttabs::kUserInfoTab));
+    selectTab(QString::fromLatin1(apgMode ? tabs::kApgResultTab : tabs::kUserInfoTab));
 }
 
 void HRVResultViewController::clickPrint() {}

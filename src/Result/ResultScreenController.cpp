@@ -118,10 +118,12 @@ void ResultScreenController::clickResultPopup(int index)
         selectTab(otherResultTab());
 }
 
-void ResultScreenController::selectTab(const QString& identifier) const
+void ResultScreenController::selectTab(const QString& identifier)
 {
     if (services_.selectTab)
         services_.selectTab(identifier);
+    else
+        ScreenController::selectTab(identifier);
 }
 
 QString ResultScreenController::genderText() const

@@ -69,7 +69,8 @@ protected:
     // The load method the delayed call runs.
     virtual void resultLoad() = 0;
 
-    void selectTab(const QString& identifier) const;
+    // Through the services' switch when they have one, else through the tab controller.
+    void selectTab(const QString& identifier);
     QString genderText() const;
 
     const ResultScreenServices services_;

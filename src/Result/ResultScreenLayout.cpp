@@ -18,7 +18,7 @@ QRect scaled(const QRect& design, qreal factor)
 
 } // namespace
 
-ResultScreenBase::ResultScreenBase(QWidget* parent) : QWidget(parent)
+ResultScreenBase::ResultScreenBase(QWidget* parent) : ScreenController(parent)
 {
     resize(kResultDesignSize);
 }

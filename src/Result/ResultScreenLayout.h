@@ -2,13 +2,12 @@
 // The frame of a result screen: a background picture stretched over the screen and controls
 // placed on the 1366 x 768 design, scaled with the screen as one piece, fonts included.
 //
-// The tab controller calls willAppear() before the screen shows and willDisappear() when
-// another screen takes its place; show and hide events are not used.
+#include "ScreenController.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
-#include <QWidget>
 
 #include <vector>
 
@@ -18,14 +17,11 @@ namespace tessarin {
 
 inline constexpr QSize kResultDesignSize{1366, 768};
 
-class ResultScreenBase : public QWidget {
+class ResultScreenBase : public ScreenController {
     Q_OBJECT
 
 public:
     explicit ResultScreenBase(QWidget* parent = nullptr);
-
-    virtual void willAppear() {}
-    virtual void willDisappear() {}
 
     // The background picture (a named image); a name that resolves to nothing shows none.
     void setBackgroundImage(const QString& name);

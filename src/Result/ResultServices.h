@@ -71,8 +71,13 @@ struct ResultScreenServices {
     ResultComments& comments;
     ResultQuestions& questions;
     platform::SheetPresenter& sheets;
-    // Selects the main window's tab with this identifier.
+    // Selects the main window's tab with this identifier; empty: the screen asks the tab
+    // controller that holds it.
     std::function<void(const QString&)> selectTab;
 };
+
+// The application's services: the shared measurement store, the note files, the comment
+// texts of the string tables, the real alerts and sheets, and the tab controller.
+ResultScreenServices standardResultServices(DataContainerSingleton& state);
 
 } // namespace tessarin

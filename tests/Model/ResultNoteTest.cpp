@@ -90,6 +90,9 @@ TEST_F(ResultNoteTest, EscapesAreOursAndUnknownPairsStayAsTheyAre)
     ConsoleCapture console;
     ASSERT_TRUE(writeFile(notePath(), "[COMMENT]\r\nRESULT = two words\r\n"));
     EXPECT_EQ(info.loadComment(), "two words");
+    // An editor may put a byte-order mark before it.
+    ASSERT_TRUE(writeFile(notePath(), "\xEF\xBB\xBF[COMMENT]\nRESULT = marked\n"));
+    EXPECT_EQ(info.loadComment(), "marked");
 }
 
 TEST_F(ResultNoteTest, MissingOrBrokenNoteGivesNothingAndStaysUntouched)
@@ -105,6 +108,7 @@ TEST_F(ResultNoteTest, MissingOrBrokenNoteGivesNothingAndStaysUntouched)
         QByteArray("[COMMENT]\nRESULT = 12\n"),         // a number, not a text
         QByteArray("[COMMENT]\nRESULT = \"cut\n"),
         QByteArray("[COMMENT]\nRESULT = \xff\xfe\n"),   // not UTF-8
+        QByteArray("[COMMENT]\nRESULT = \xeb\xa9\x94\xeb\xaa"), // cut inside its last character
         QByteArray("\xff\xfe[\0C\0"),
         QByteArray("garbage \x01\x02"),
     };

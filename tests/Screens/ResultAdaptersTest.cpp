@@ -1,5 +1,6 @@
 // The result screens over the real note files and comment texts.
 #include "APGResultViewController.h"
+#include "AlertScript.h"
 #include "CommentKeys.h"
 #include "Console.h"
 #include "DataFolder.h"
@@ -74,6 +75,24 @@ TEST(ResultAdaptersTest, AutomaticCommentsComeFromTheStringTables)
     EXPECT_EQ(screen.commentView().toPlainText(), expected);
     EXPECT_FALSE(screen.commentView().toPlainText().contains("IDS_"));
     Localize::resetCurrentLanguageToDefault();
+}
+
+TEST(ResultAdaptersTest, QuestionsAreWarningsWithOkThenCancel)
+{
+    platform::AlertScript script;
+    script.answer(0).answer(1).answer(0);
+    AlertQuestions questions;
+    EXPECT_TRUE(questions.confirm(QStringLiteral("Do you want to save the result comment?")));
+    EXPECT_FALSE(questions.confirm(QStringLiteral("Do you want to save the result comment?")));
+    questions.tell(QStringLiteral("Not saved"), QStringLiteral("Disk full"));
+    ASSERT_EQ(script.shown().size(), 3u);
+    const platform::RecordedAlert& prompt = script.shown()[0];
+    EXPECT_EQ(prompt.messageText, "");
+    EXPECT_EQ(prompt.informativeText, "Do you want to save the result comment?");
+    EXPECT_EQ(prompt.alertStyle, platform::AlertStyle::Warning);
+    EXPECT_EQ(prompt.buttonTitles, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(script.shown()[2].messageText, "Not saved");
+    EXPECT_EQ(script.shown()[2].buttonTitles, QStringList{"OK"});
 }
 
 } // namespace

@@ -62,14 +62,14 @@ TEST(ResultScreenshotTest, BothScreensInTwoLanguages)
         apg.resize(kResultDesignSize);
         apg.willAppear();
         apg.runPendingLoad();
-        saveScreenshot(apg, QStringLiteral("apg_result_") + code);
+        saveScreenshot(apg, QStringLiteral("apg_result_designed_") + code);
 
         world.state.selectedResultIndex = 1;
         HRVResultViewController hrvScreen(world.services());
         hrvScreen.resize(kResultDesignSize);
         hrvScreen.willAppear();
         hrvScreen.runPendingLoad();
-        saveScreenshot(hrvScreen, QStringLiteral("hrv_result_") + code);
+        saveScreenshot(hrvScreen, QStringLiteral("hrv_result_designed_") + code);
     }
     Localize::resetCurrentLanguageToDefault();
 }

@@ -1,0 +1,42 @@
+#include "Application.h"
+
+#include "AppDelegate.h"
+#include "MainTabViewController.h"
+#include "MainViewController.h"
+#include "MainWindowController.h"
+#include "PlaceholderScreen.h"
+#include "TabIdentifiers.h"
+
+namespace tessarin {
+
+MainTabViewController* buildScreens(const ShellServices& services)
+{
+    auto* tabs = new MainTabViewController;
+    tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
+    for (const char* identifier : {tabs::kUserInfoTab, tabs::kSetupTab, tabs::kMeasureTab, tabs::kApgResultTab,
+                                   tabs::kHrvResultTab, tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
+        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    return tabs;
+}
+
+Application::Application(ShellServices services)
+    : services_(std::move(services)),
+      guides_(std::make_unique<platform::GuideOpener>(*services_.urls, services_.guideFolders)),
+      delegate_(std::make_unique<AppDelegate>(*guides_))
+{
+    window_ = std::make_unique<MainWindowController>(buildScreens(services_), services_, delegate_.get());
+}
+
+Application::~Application() = default;
+
+MainTabViewController& Application::tabs() const
+{
+    return window_->tabs();
+}
+
+void Application::show()
+{
+    window_->showWindow();
+}
+
+} // namespace tessarin

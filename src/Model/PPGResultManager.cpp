@@ -1,0 +1,161 @@
+#include "PPGResultManager.h"
+
+#include "AtomicFile.h"
+#include "Clock.h"
+#include "Console.h"
+#include "DataFolder.h"
+#include "SampleFile.h"
+#include "UserInfo.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace tessarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path toPath(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+struct FolderEntry {
+    QString name;
+    fs::file_type type = fs::file_type::none;   // of the entry itself, links not followed
+};
+
+// The folder's entries sorted by name, so that equal times list the same way on every
+// file system; nothing when the folder cannot be listed (the reason is printed).
+std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
+{
+    std::error_code error;
+    fs::directory_iterator entries(toPath(folder), error);
+    std::vector<FolderEntry> listed;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        std::error_code typeError;
+        const fs::file_type type = entries->symlink_status(typeError).type();
+        listed.push_back({fromPath(entries->path().filename()), typeError ? fs::file_type::unknown : type});
+    }
+    if (error) {
+        consoleLine(error.message());
+        return std::nullopt;
+    }
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return listed;
+}
+
+void reportSaveError(const QString& reason)
+{
+    consoleLine("File Saved Error");
+    std::fprintf(stderr, "Measurement not saved: %s\n", qPrintable(reason));
+}
+
+// A name the caller hands in must stay inside the data folder.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+PPGResultManager& PPGResultManager::shared()
+{
+    static PPGResultManager manager;
+    return manager;
+}
+
+bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
+                                       std::int64_t count, const QString& extension)
+{
+    if (person.userNO < 1) {
+        reportSaveError(QStringLiteral("the person has no number yet"));
+        return false;
+    }
+    if (count < 0 || std::uint64_t(count) > samples.size()) {
+        reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()));
+        return false;
+    }
+    const QDateTime now = Clock::now();
+    const auto index = std::int64_t(loadResultList(person, extension).size()) + 1;
+    const QString name = PPGResultInfo::sampleFileName(count, person.userNO, now, index, extension);
+    QString error;
+    if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
+                             encodeSamples(samples.first(std::size_t(count))), &error)) {
+        reportSaveError(name + QStringLiteral(": ") + error);
+        return false;
+    }
+    consoleLine("File Saved OK");
+    return true;
+}
+
+PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QString& extension)
+{
+    PPGResultList results;
+    const auto entries = listFolder(dataFolderPath());
+    if (!entries)
+        return results;
+    const QString marker = PPGResultInfo::personMarker(person.userNO);
+    for (const FolderEntry& entry : *entries) {
+        if (entry.type == fs::file_type::regular && entry.name.contains(marker) && entry.name.contains(extension))
+            results.push_back(std::make_shared<PPGResultInfo>(entry.name));
+    }
+    sortNewestFirst(results);
+    return results;
+}
+
+bool PPGResultManager::deleteUserFiles(const UserInfo& person)
+{
+    const QString folder = dataFolderPath();
+    const auto entries = listFolder(folder);
+    if (!entries)
+        return false;
+    const QString marker = PPGResultInfo::personMarker(person.userNO);
+    bool allRemoved = true;
+    for (const FolderEntry& entry : *entries) {
+        if (entry.type == fs::file_type::directory || !entry.name.contains(marker))
+            continue;
+        std::error_code error;
+        // remove() takes a symbolic link itself, never its target.
+        if (!fs::remove(toPath(folder + QLatin1Char('/') + entry.name), error) && error) {
+            consoleLine(error.message());
+            allRemoved = false;
+        }
+    }
+    return allRemoved;
+}
+
+std::optional<std::vector<std::int32_t>> PPGResultManager::loadSamples(const QString& filename, MeasureMode mode)
+{
+    const QString folder = dataFolderPath();
+    if (!isPlainFileName(filename)) {
+        consoleLine(QStringLiteral("\"%1\" is not the name of a file in the data folder").arg(filename).toStdString());
+        return std::nullopt;
+    }
+    QFile file(folder + QLatin1Char('/') + filename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        consoleLine(file.errorString().toStdString());
+        return std::nullopt;
+    }
+    const std::int64_t count = rawValue(mode);
+    // At most the mode's length: a stray huge file with a matching name costs no memory.
+    const QByteArray bytes = file.read(count * kSampleBytes);
+    if (file.error() != QFileDevice::NoError) {
+        consoleLine(file.errorString().toStdString());
+        return std::nullopt;
+    }
+    consoleLine("fileload OK");
+    return decodeSamples(bytes, count);
+}
+
+} // namespace tessarin

@@ -1,0 +1,62 @@
+#pragma once
+// The measurement files of every person, in the data folder. There is no index: the folder
+// listing is the list of measurements, and a file's name says what it holds (see
+// PPGResultInfo.h for the name form, SampleFile.h for the content). Every call lists the
+// folder anew; nothing is kept in memory.
+//
+// Console lines: "File Saved OK" / "File Saved Error" after a save, "fileload OK" after a
+// load, and the system's description of any folder or file error.
+#include "PPGResult.h"
+#include "PPGResultInfo.h"
+#include "SettingEnums.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tessarin {
+
+class AnalysisEngine;
+class UserInfo;
+
+class PPGResultManager {
+public:
+    // Made on first use, kept until the application ends.
+    static PPGResultManager& shared();
+
+    // Writes the first `count` samples atomically as a new file of the person, named with
+    // the current time and the next index of that extension ("ptg" pulse, "int" intervals).
+    // False, with the file system untouched, when it could not be written, when `count`
+    // exceeds the samples given, or for a person not stored yet (number below 1), whose
+    // files every other unstored person would share.
+    [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
+                                       std::int64_t count, const QString& extension);
+
+    // The person's regular files whose names hold the person marker ("b7c") and the
+    // extension, newest first; the same minute: the higher index first. Empty when the
+    // folder cannot be listed.
+    PPGResultList loadResultList(const UserInfo& person, const QString& extension);
+
+    // Removes every entry of the folder whose name holds the person marker (a symbolic
+    // link itself, never what it points to; folders are not the store's and stay). Goes on
+    // past a file that cannot be removed; true when every one went.
+    bool deleteUserFiles(const UserInfo& person);
+
+    // The mode's sample count (22500, 90000 or 150000) from the file of that name (no
+    // folder part), zero-filled past a short file's end; nothing when it cannot be read.
+    std::optional<std::vector<std::int32_t>> loadSamples(const QString& filename, MeasureMode mode);
+
+    // The stored pulse file analysed for the person's age and gender and the population of
+    // the shared settings; nothing when the file cannot be read.
+    std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
+                                                MeasureMode mode);
+    // The same through the given engine operations (tests stand in for the engine).
+    std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
+                                                MeasureMode mode, RaceType population,
+                                                AnalysisEngine& engine);
+};
+
+} // namespace tessarin

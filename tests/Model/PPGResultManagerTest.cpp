@@ -1,0 +1,285 @@
+#include "PPGResultManager.h"
+
+#include "Console.h"
+#include "ModelTestCase.h"
+#include "SampleFile.h"
+#include "UserInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessarin {
+namespace {
+
+const QDateTime kMarch5(QDate(2024, 3, 5), QTime(9, 10));
+
+UserInfo person(std::int64_t number)
+{
+    UserInfo user;
+    user.userNO = number;
+    user.genderType = GanderType::Female;
+    return user;
+}
+
+class PPGResultManagerTest : public testing::ModelTestCase {
+protected:
+    PPGResultManager& store = PPGResultManager::shared();
+
+    static QString data() { return product() + QStringLiteral("/Data"); }
+    static QString inData(const QString& name) { return data() + QLatin1Char('/') + name; }
+    static bool put(const QString& name, const QByteArray& bytes = "x") { return writeFile(inData(name), bytes); }
+
+    static QStringList names(const PPGResultList& list)
+    {
+        QStringList result;
+        for (const auto& info : list)
+            result << info->filename;
+        return result;
+    }
+
+    static QStringList folderNames()
+    {
+        return QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    PPGResultList listQuietly(std::int64_t number, const char* extension)
+    {
+        ConsoleCapture quiet;
+        return store.loadResultList(person(number), QString::fromLatin1(extension));
+    }
+};
+
+TEST_F(PPGResultManagerTest, SaveNamesTheFileWithTimeAndNextIndexOfItsKind)
+{
+    FixedClock clock(kMarch5);
+    for (const char* name : {"a22500b7c20240101d0800e1f.ptg", "a22500b7c20240102d0800e2f.ptg",
+                             "a22500b7c20240102d0800e2f.int", "a22500b7c20240102d0800e2f.ini",
+                             "a22500b17c20240102d0800e1f.ptg", "a22500b71c20240102d0800e1f.ptg"})
+        ASSERT_TRUE(put(name));
+
+    std::vector<std::int32_t> samples(22500);
+    std::iota(samples.begin(), samples.end(), -100);
+    ConsoleCapture console;
+    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 22500, "ptg"));
+    EXPECT_NE(console.text().find("File Saved OK\n"), std::string::npos) << console.text();
+    const QByteArray written = readFile(inData("a22500b7c20240305d0910e3f.ptg"));
+    EXPECT_EQ(written.size(), 90000);
+    EXPECT_EQ(written, encodeSamples(samples));
+
+    // The interval file counts its own kind: two "int" files are not there yet, one is.
+    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 22500, "int"));
+    EXPECT_TRUE(QFileInfo::exists(inData("a22500b7c20240305d0910e2f.int")));
+    // Only the first `count` samples are written.
+    ASSERT_TRUE(store.saveMeasurement(person(9), samples, 100, "ptg"));
+    EXPECT_EQ(readFile(inData("a100b9c20240305d0910e1f.ptg")), encodeSamples(std::span(samples).first(100)));
+}
+
+TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
+{
+    FixedClock clock(kMarch5);
+    const std::vector<std::int32_t> samples(100, 5);
+    struct Case {
+        std::int64_t userNO;
+        std::int64_t count;
+    };
+    for (const Case c : {Case{-1, 100}, Case{0, 100}, Case{7, 101}, Case{7, -1}}) {
+        ConsoleCapture console;
+        EXPECT_FALSE(store.saveMeasurement(person(c.userNO), samples, c.count, "ptg")) << c.userNO << " " << c.count;
+        EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+        EXPECT_EQ(console.text().find("File Saved OK"), std::string::npos);
+    }
+    EXPECT_EQ(folderNames(), QStringList{});
+
+    // A write that fails: a folder stands where the file belongs (folders are not listed,
+    // so the new file gets index 1, the folder's name).
+    ASSERT_TRUE(QDir().mkpath(inData("a100b7c20240305d0910e1f.ptg/inside")));
+    ConsoleCapture console;
+    EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg"));
+    EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+    EXPECT_EQ(folderNames(), QStringList{"a100b7c20240305d0910e1f.ptg"});   // no temporary file left
+}
+
+TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
+{
+    for (const char* name : {"a22500b7c20240305d0910e1f.ptg", "a90000b7c20240306d0910e2f.ptg",
+                             "a22500b7c20240305d0910e1f.ptg.bak",   // the kind is a substring test
+                             "a22500b7c20240305d0910e1f.int", "a22500b7c20240305d0910e1f.ini",
+                             "a22500b17c20240307d0910e1f.ptg", "a22500b77c20240307d0910e1f.ptg",
+                             "a22500b1c20240307d0910e1f.ptg", "notes.txt", "ptg",
+                             ".tmp-A22500B7C20240305D0910E1F",   // leftover of an interrupted write
+                             ".a22500b7c20240101d0000e9f.ptg"})
+        ASSERT_TRUE(put(name));
+    ASSERT_TRUE(QDir().mkpath(inData("a22500b7c20240308d0910e5f.ptg")));
+    ASSERT_TRUE(QFile::link(inData("a22500b17c20240307d0910e1f.ptg"), inData("a22500b7c20240309d0910e6f.ptg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inData("a22500b7c20240310d0910e7f.ptg")).constData(), 0600), 0);
+
+    EXPECT_EQ(names(listQuietly(7, "ptg")),
+              (QStringList{"a90000b7c20240306d0910e2f.ptg", "a22500b7c20240305d0910e1f.ptg",
+                           "a22500b7c20240305d0910e1f.ptg.bak", ".a22500b7c20240101d0000e9f.ptg"}));
+    EXPECT_EQ(names(listQuietly(7, "int")), QStringList{"a22500b7c20240305d0910e1f.int"});
+    EXPECT_EQ(names(listQuietly(1, "ptg")), QStringList{"a22500b1c20240307d0910e1f.ptg"});
+    EXPECT_TRUE(listQuietly(2, "ptg").empty());
+
+    const auto list = listQuietly(7, "ptg");
+    EXPECT_EQ(list[0]->measureMode, MeasureMode::HRVMode_3MIN);
+    EXPECT_EQ(list[0]->userNO, 7);
+    EXPECT_EQ(list[0]->resultIndex, 2);
+}
+
+TEST_F(PPGResultManagerTest, SameMinuteListsTheHigherIndexFirstWhateverTheCreationOrder)
+{
+    // Created in the opposite order of the expected listing.
+    for (const char* name : {"a90000b7c20240305d0910e2f.ptg", "a22500b7c20240305d0910e2f.ptg",
+                             "a22500b7c20240305d0910e3f.ptg", "a22500b7c20240305d0911e1f.ptg"})
+        ASSERT_TRUE(put(name));
+    EXPECT_EQ(names(listQuietly(7, "ptg")),
+              (QStringList{"a22500b7c20240305d0911e1f.ptg", "a22500b7c20240305d0910e3f.ptg",
+                           "a22500b7c20240305d0910e2f.ptg", "a90000b7c20240305d0910e2f.ptg"}));
+}
+
+TEST_F(PPGResultManagerTest, MissingFolderListsNothingAndTheFirstSaveGetsIndexOne)
+{
+    FixedClock clock(kMarch5);
+    EXPECT_TRUE(listQuietly(7, "ptg").empty());
+    ConsoleCapture quiet;
+    ASSERT_TRUE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+    EXPECT_EQ(folderNames(), QStringList{"a10b7c20240305d0910e1f.ptg"});
+}
+
+TEST_F(PPGResultManagerTest, UnlistableFolderListsNothingDeletesNothingAndSavesNothing)
+{
+    // A file where the data folder belongs: it cannot be listed, made or written into.
+    ASSERT_TRUE(writeFile(data(), "not a folder"));
+    {
+        ConsoleCapture console;
+        EXPECT_TRUE(store.loadResultList(person(7), "ptg").empty());
+        EXPECT_NE(console.text().find("Not a directory\n"), std::string::npos) << console.text();
+    }
+    ConsoleCapture console;
+    EXPECT_FALSE(store.deleteUserFiles(person(7)));
+    EXPECT_FALSE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+    EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+    EXPECT_FALSE(store.loadSamples("a10b7c20240305d0910e1f.ptg", MeasureMode::APGMode).has_value());
+    EXPECT_EQ(readFile(data()), "not a folder");
+}
+
+TEST_F(PPGResultManagerTest, SaveListLoadRoundTripOfEachMode)
+{
+    FixedClock clock(kMarch5);
+    for (const MeasureMode mode : allCases<MeasureMode>()) {
+        const auto count = rawValue(mode);
+        std::vector<std::int32_t> samples(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::int32_t(i * 7919 % 65536) - 32768;
+        ConsoleCapture console;
+        ASSERT_TRUE(store.saveMeasurement(person(3), samples, count, "ptg"));
+        const auto list = store.loadResultList(person(3), "ptg");
+        ASSERT_FALSE(list.empty());
+        const auto& newest = *list.front();
+        EXPECT_EQ(newest.measureMode, mode);
+        EXPECT_EQ(newest.resultTime, kMarch5);
+        EXPECT_EQ(newest.resultIndex, std::int64_t(list.size()));
+        const auto loaded = store.loadSamples(newest.filename, newest.measureMode);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(*loaded, samples);
+        EXPECT_NE(console.text().find("fileload OK\n"), std::string::npos);
+    }
+}
+
+TEST_F(PPGResultManagerTest, LoadGivesTheModesCountFromShortLongAndEmptyFiles)
+{
+    std::vector<std::int32_t> big(100000);
+    std::iota(big.begin(), big.end(), 1);
+    ASSERT_TRUE(put("long.ptg", encodeSamples(big)));   // 400000 bytes
+    ASSERT_TRUE(put("short.ptg", encodeSamples(std::span(big).first(1000)) + QByteArray("\x01\x02", 2)));
+    ASSERT_TRUE(put("empty.ptg", QByteArray()));
+
+    ConsoleCapture console;
+    const auto longFile = store.loadSamples("long.ptg", MeasureMode::HRVMode_3MIN);
+    ASSERT_TRUE(longFile.has_value());
+    EXPECT_EQ(*longFile, std::vector<std::int32_t>(big.begin(), big.begin() + 90000));
+
+    const auto shortFile = store.loadSamples("short.ptg", MeasureMode::APGMode);
+    ASSERT_TRUE(shortFile.has_value());
+    ASSERT_EQ(shortFile->size(), 22500u);
+    EXPECT_EQ(std::vector<std::int32_t>(shortFile->begin(), shortFile->begin() + 1000),
+              std::vector<std::int32_t>(big.begin(), big.begin() + 1000));
+    EXPECT_TRUE(std::all_of(shortFile->begin() + 1000, shortFile->end(), [](auto v) { return v == 0; }));
+
+    const auto emptyFile = store.loadSamples("empty.ptg", MeasureMode::HRVMode_5MIN);
+    ASSERT_TRUE(emptyFile.has_value());
+    EXPECT_EQ(*emptyFile, std::vector<std::int32_t>(150000, 0));
+}
+
+TEST_F(PPGResultManagerTest, UnreadableFileGivesNothingAndSaysWhy)
+{
+    ASSERT_TRUE(QDir().mkpath(inData("folder.ptg")));
+    ASSERT_TRUE(put("outside-name.ptg"));
+    for (const char* name : {"missing.ptg", "folder.ptg", "", "..", "../Data/outside-name.ptg"}) {
+        ConsoleCapture console;
+        EXPECT_FALSE(store.loadSamples(QString::fromLatin1(name), MeasureMode::APGMode).has_value()) << name;
+        EXPECT_EQ(console.text().find("fileload OK"), std::string::npos) << name;
+        EXPECT_FALSE(console.text().empty()) << name;
+    }
+    ConsoleCapture console;
+    store.loadSamples("missing.ptg", MeasureMode::APGMode);
+    EXPECT_NE(console.text().find("No such file or directory\n"), std::string::npos) << console.text();
+}
+
+TEST_F(PPGResultManagerTest, UnreadablePermissionsGiveNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not hold for root";
+    ASSERT_TRUE(put("locked.ptg", QByteArray(16, 1)));
+    ASSERT_TRUE(QFile::setPermissions(inData("locked.ptg"), QFileDevice::Permissions()));
+    ConsoleCapture console;
+    EXPECT_FALSE(store.loadSamples("locked.ptg", MeasureMode::APGMode).has_value());
+    EXPECT_EQ(console.text().find("fileload OK"), std::string::npos);
+}
+
+TEST_F(PPGResultManagerTest, DeleteRemovesEveryKindOfThePersonAndNoOneElse)
+{
+    for (const char* name : {"a22500b12c20240305d0910e1f.ptg", "a22500b12c20240305d0910e1f.int",
+                             "a22500b12c20240305d0910e1f.ini", "a22500b12c20240306d0910e2f.ptg.bak",
+                             "a22500b120c20240305d0910e1f.ptg", "a22500b112c20240305d0910e1f.ptg",
+                             "a22500b1c20240305d0910e1f.ptg", ".tmp-B12C"})
+        ASSERT_TRUE(put(name));
+    // A link of person 12 to a file of person 120: the link goes, its target stays.
+    ASSERT_TRUE(QFile::link(inData("a22500b120c20240305d0910e1f.ptg"), inData("a22500b12c20240307d0910e3f.ptg")));
+    ASSERT_TRUE(QDir().mkpath(inData("b12c-folder")));
+
+    ConsoleCapture console;
+    EXPECT_TRUE(store.deleteUserFiles(person(12)));
+    EXPECT_EQ(folderNames(), (QStringList{".tmp-B12C", "a22500b112c20240305d0910e1f.ptg",
+                                          "a22500b120c20240305d0910e1f.ptg", "a22500b1c20240305d0910e1f.ptg",
+                                          "b12c-folder"}));
+    EXPECT_EQ(readFile(inData("a22500b120c20240305d0910e1f.ptg")), "x");
+    EXPECT_TRUE(store.deleteUserFiles(person(12)));   // nothing left to remove
+}
+
+TEST_F(PPGResultManagerTest, DeleteGoesOnPastAFileThatCannotBeRemoved)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not hold for root";
+    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.ptg"));
+    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.int"));
+    // A sticky folder of someone else is not available to a test; a read-only data folder
+    // makes every removal fail, and each one must be tried and reported.
+    ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ConsoleCapture console;
+    EXPECT_FALSE(store.deleteUserFiles(person(12)));
+    ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const std::string& text = console.text();
+    std::size_t failures = 0;
+    for (auto at = text.find("Permission denied"); at != std::string::npos; at = text.find("Permission denied", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 2u) << text;
+    EXPECT_EQ(folderNames().size(), 2);
+}
+
+} // namespace
+} // namespace tessarin

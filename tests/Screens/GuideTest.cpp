@@ -1,0 +1,92 @@
+// The two PDF guides: each language names its own, the build renders all of them beside the
+// executable, the Help menu opens the one of the interface language, and a missing guide
+// opens nothing.
+#include "AppDelegate.h"
+#include "AppFonts.h"
+#include "Application.h"
+#include "GuideOpener.h"
+#include "ShellTestCase.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace tessarin {
+namespace {
+
+class GuideTest : public testing::ShellTestCase {};
+
+TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
+{
+    platform::GuideOpener guides(urls, {TESSARIN_GUIDES_DIR});
+    QStringList names;
+    for (const QString code : {"ko", "en", "zh-Hans", "ja", "de"}) {
+        useLanguage(code);
+        for (const char* key : {kReadingGuideKey, kUserManualKey}) {
+            const QString name = localized(QLatin1String(key));
+            names.append(name);
+            const QString path = guides.guidePath(name);
+            ASSERT_FALSE(path.isEmpty()) << code.toStdString() << " " << key << " " << name.toStdString();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << path.toStdString();
+            EXPECT_GT(QFileInfo(path).size(), 10000) << path.toStdString();
+        }
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 10);
+}
+
+TEST_F(GuideTest, TheHelpMenuOpensTheGuideOfTheInterfaceLanguage)
+{
+    useLanguage("de");
+    Application application(services());
+    application.delegate().readingGuideAction()->trigger();
+    application.delegate().userManualAction()->trigger();
+    ASSERT_EQ(urls.opened.size(), 2u);
+    EXPECT_EQ(QFileInfo(urls.opened[0].toLocalFile()).fileName(), "reading_guide_de.pdf");
+    EXPECT_EQ(QFileInfo(urls.opened[1].toLocalFile()).fileName(), "op_manual_de.pdf");
+    EXPECT_TRUE(urls.opened[0].isLocalFile());
+    EXPECT_EQ(application.delegate().userManualAction()->text(), "Bedienungsanleitung");
+
+    useLanguage("ja");   // the menu follows a change of language
+    EXPECT_EQ(application.delegate().userManualAction()->text(), QString::fromUtf8("取扱説明書"));
+}
+
+TEST_F(GuideTest, AMissingGuideOpensNothing)
+{
+    ShellServices shell = services();
+    shell.guideFolders = {QDir::homePath() + "/no-guides-here"};
+    Application application(shell);
+    application.delegate().showReadingGuide();
+    application.delegate().showUserManual();
+    EXPECT_TRUE(urls.opened.empty());
+
+    platform::GuideOpener guides(urls, {TESSARIN_GUIDES_DIR});
+    for (const QString& name : {QString(), QString("../guides/op_manual_en"), QString("op_manual_en.pdf"),
+                                QString("/etc/passwd"), QString("..")})
+        EXPECT_FALSE(guides.openGuide(name)) << name.toStdString();
+    EXPECT_TRUE(urls.opened.empty());
+}
+
+TEST(AppFontsTest, EachLanguageDrawsWithItsOwnCjkCut)
+{
+    EXPECT_EQ(interfaceFontFamilies("ko").front(), "Noto Sans CJK KR");
+    EXPECT_EQ(interfaceFontFamilies("zh-Hans").front(), "Noto Sans CJK SC");
+    EXPECT_EQ(interfaceFontFamilies("ja").front(), "Noto Sans CJK JP");
+    EXPECT_EQ(interfaceFontFamilies("de").front(), "Noto Sans CJK KR");
+    for (const QString code : {"ko", "en", "zh-Hans", "ja", "de"})
+        EXPECT_EQ(interfaceFontFamilies(code).size(), 3) << code.toStdString();
+}
+
+TEST(AppFontsTest, TheInstalledNotoCjkFontsAreFound)
+{
+    if (!QFileInfo::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"))
+        GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    EXPECT_TRUE(ensureCjkFonts());
+    EXPECT_TRUE(QFontDatabase::families().contains("Noto Sans CJK JP"));
+}
+
+} // namespace
+} // namespace tessarin

@@ -1,0 +1,95 @@
+#pragma once
+// Base of the shell's tests: an empty Documents folder, no stored language choice, the
+// compiled-in string tables with an English-speaking user, stores over the test's own
+// files, a recorded port list and alerts answered by a script.
+#include "AlertScript.h"
+#include "Bundle.h"
+#include "DataContainerSingleton.h"
+#include "DataFolder.h"
+#include "DeletePassword.h"
+#include "Localize.h"
+#include "SerialPortList.h"
+#include "ShellServices.h"
+#include "UserManager.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tessarin::testing {
+
+class RecordingUrlOpener final : public platform::UrlOpener {
+public:
+    void open(const QUrl& url) override { opened.push_back(url); }
+    std::vector<QUrl> opened;
+};
+
+class ShellTestCase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset();
+        people = std::make_unique<UserManager>(databasePath());
+        state = std::make_unique<DataContainerSingleton>(setupFilePath());
+        passwords = std::make_unique<DeletePasswordStore>(QDir::homePath() + QStringLiteral("/installation/Tessarin.conf"));
+    }
+
+    void TearDown() override
+    {
+        people.reset();
+        state.reset();
+        reset();
+    }
+
+    ShellServices services()
+    {
+        return ShellServices{
+            .people = *people,
+            .state = *state,
+            .passwords = *passwords,
+            .ports = [this] {
+                ++portListings;
+                return ports;
+            },
+            .urls = &urls,
+            .guideFolders = {QStringLiteral(TESSARIN_GUIDES_DIR)},
+            .terminate = [this] { ++terminations; },
+        };
+    }
+
+    static void useLanguage(const QString& code) { Localize::setCurrentLanguage(code); }
+
+    std::unique_ptr<UserManager> people;
+    std::unique_ptr<DataContainerSingleton> state;
+    std::unique_ptr<DeletePasswordStore> passwords;
+    QList<SerialPortEntry> ports;
+    int portListings = 0;
+    int terminations = 0;
+    RecordingUrlOpener urls;
+    platform::AlertScript alerts;
+
+private:
+    static void reset()
+    {
+        QDir(documentsFolderPath()).removeRecursively();
+        QDir(QDir::homePath() + QStringLiteral("/installation")).removeRecursively();
+        QSettings defaults(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
+                           QStringLiteral("Tessarin"));
+        defaults.clear();
+        defaults.sync();
+        Bundle::main().setRoot(QStringLiteral(":/i18n"));
+        Bundle::main().setPreferredLanguages(QStringList{QStringLiteral("en-US")});
+    }
+};
+
+} // namespace tessarin::testing
