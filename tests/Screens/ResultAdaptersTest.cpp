@@ -2,9 +2,12 @@
 #include "APGResultViewController.h"
 #include "AlertScript.h"
 #include "CommentKeys.h"
+#include "CustomPopUpButton.h"
 #include "Console.h"
 #include "DataFolder.h"
 #include "Localize.h"
+#include "MainTabViewController.h"
+#include "PlaceholderScreen.h"
 #include "ResultAdapters.h"
 #include "ResultScreenTestSupport.h"
 
@@ -93,6 +96,28 @@ TEST(ResultAdaptersTest, QuestionsAreWarningsWithOkThenCancel)
     EXPECT_EQ(prompt.buttonTitles, (QStringList{"OK", "Cancel"}));
     EXPECT_EQ(script.shown()[2].messageText, "Not saved");
     EXPECT_EQ(script.shown()[2].buttonTitles, QStringList{"OK"});
+}
+
+TEST(ResultAdaptersTest, InTheTabControllerTheScreenLoadsWhenSelectedAndSwitchesThroughIt)
+{
+    ConsoleCapture console;
+    ResultScreenWorld world;
+    world.source.files = {kApgNewest};
+    world.source.analyses[kApgNewest] = apgAnalysis();
+    ResultScreenServices services = world.services();
+    services.selectTab = {};   // through the tab controller
+    MainTabViewController tabs;
+    tabs.addTab(QStringLiteral("mainTab"), new PlaceholderScreen);
+    auto* screen = new APGResultViewController(services);
+    tabs.addTab(QStringLiteral("apgResultTab"), screen);
+    tabs.appearInitialTab();
+    EXPECT_FALSE(screen->loadPending());
+    tabs.selectTab(QStringLiteral("apgResultTab"));
+    EXPECT_TRUE(screen->loadPending());
+    screen->runPendingLoad();
+    EXPECT_EQ(screen->resultPopup().count(), 1);
+    screen->clickMain();
+    EXPECT_EQ(tabs.selectedIdentifier(), "mainTab");
 }
 
 } // namespace
