@@ -7,6 +7,7 @@
 #include "CustomPopUpButton.h"
 #include "Localize.h"
 #include "PictureView.h"
+#include "QvHoverNSButton.h"
 #include "ProgressAlert.h"
 #include "ResultScreenTestSupport.h"
 #include "ScrollGraphView.h"
@@ -413,9 +414,11 @@ TEST_F(APGResultScreenTest, NavigationByModeAndShownResult)
         world.tabs.clear();
         APGResultViewController screen(world.services());
         show(screen);
-        screen.clickNext();
-        screen.clickBack();
-        screen.clickMain();
+        // The buttons themselves, as the operator presses them.
+        screen.button("btnNext").click();
+        screen.button("btnBack").click();
+        screen.button("btnMain").click();
+        screen.button("btnPrint").click();
         EXPECT_EQ(world.tabs, (QStringList{c.next, c.back, "mainTab"})) << int(c.mode) << " " << c.shown;
     }
 }
