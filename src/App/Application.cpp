@@ -6,6 +6,7 @@
 #include "MainWindowController.h"
 #include "PlaceholderScreen.h"
 #include "TabIdentifiers.h"
+#include "UserInfoViewController.h"
 
 namespace tessarin {
 
@@ -13,7 +14,9 @@ MainTabViewController* buildScreens(const ShellServices& services)
 {
     auto* tabs = new MainTabViewController;
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
-    for (const char* identifier : {tabs::kUserInfoTab, tabs::kSetupTab, tabs::kMeasureTab, tabs::kApgResultTab,
+    tabs->addTab(QLatin1String(tabs::kUserInfoTab),
+                 new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
+    for (const char* identifier : {tabs::kSetupTab, tabs::kMeasureTab, tabs::kApgResultTab,
                                    tabs::kHrvResultTab, tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
         tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
     return tabs;

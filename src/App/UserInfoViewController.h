@@ -1,0 +1,116 @@
+#pragma once
+// The people screen ("userInfoTab"): the list of registered people with a live search by
+// chart ID, name, gender and birth date, and at the same time the editor of the selected
+// person. The form's handlers write the operator's edits straight into the selected person
+// object (shared through DataContainerSingleton) and keep the unsaved-edit flag; update
+// saves them after a confirmation. Next registers a person when none is selected and goes
+// on to measuring; result opens the person's latest results.
+//
+// Only the operator's own actions reach the handlers (textEdited, clicked, activated):
+// filling the form from a chosen row never counts as an edit and never writes into the
+// person selected before.
+#include "PeopleBirthDate.h"
+#include "PeopleScreenServices.h"
+#include "ScreenController.h"
+#include "UserManager.h"
+
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace tessarin {
+
+namespace view {
+class QvHoverNSButton;
+}
+class PeopleTableModel;
+
+class UserInfoViewController final : public ScreenController {
+    Q_OBJECT
+
+public:
+    static constexpr std::int64_t yearMax = people::kYearMax;
+    static constexpr std::int64_t yearMin = people::kYearMin;
+
+    explicit UserInfoViewController(PeopleScreenServices services, QWidget* parent = nullptr);
+    ~UserInfoViewController() override;
+
+    // Each time the tab is shown: images, titles, the pop-ups for the language setting, and
+    // a cleared form listing everyone.
+    void willAppear() override;
+
+    const UserList& userInfos() const;
+    GanderType setGander() const { return m_setGander; }
+    bool isUpdate() const { return m_isUpdate; }
+
+    void setBirthPopupsYMD();
+    void setBirthPopupsMDY();
+    void setBirthPopupsDMY();
+    void refreshUserList();
+
+    // The operations of the buttons, as the operator's clicks run them.
+    void clickClear();
+    void clickUpdate();
+    void clickResult();
+    void clickDelete();
+    void clickBack();
+    void clickNext();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectActions();
+    void setBirthPopups(people::BirthPopupOrder order);
+
+    // The input handlers.
+    void clickGender(QAbstractButton* sender);
+    void selectedPopup();
+    void controlTextDidChange();
+    void tableViewSelectionDidChange();
+    void selectRow(int row);
+
+    people::BirthDate birthDateFromPopups() const;
+    void showBirthDate(const UserInfo& user);
+    LanguageType languageSet() const;
+    // Shows the message of the first check the person fails; true when it passes.
+    bool passesPersonChecks(const UserInfo& user);
+    void registerFromForm();
+    void deleteSelected(const std::shared_ptr<UserInfo>& person);
+    void say(const char* key);
+
+    PeopleScreenServices m_services;
+
+    view::QvHoverNSButton* btnUpdate = nullptr;
+    view::QvHoverNSButton* btnResult = nullptr;
+    view::QvHoverNSButton* btnDelete = nullptr;
+    view::QvHoverNSButton* btnBack = nullptr;
+    view::QvHoverNSButton* btnNext = nullptr;
+    QPushButton* btnClear = nullptr;
+    QRadioButton* maleRadio = nullptr;
+    QRadioButton* femaleRadio = nullptr;
+    QRadioButton* allRadio = nullptr;
+    QButtonGroup* genderGroup = nullptr;
+    QLineEdit* nameTextField = nullptr;
+    QComboBox* yearPopup = nullptr;
+    QComboBox* monthPopup = nullptr;
+    QComboBox* dayPopup = nullptr;
+    QLineEdit* idTextField = nullptr;
+    QTableView* userTableView = nullptr;
+    std::array<QLabel*, 4> m_fieldLabels{};
+
+    PeopleTableModel* m_model = nullptr;
+    people::BirthPopupOrder m_popupOrder;
+    GanderType m_setGander = GanderType::All;
+    bool m_isUpdate = false;
+};
+
+} // namespace tessarin

@@ -1,0 +1,129 @@
+#pragma once
+// The HRV result screen ("hrvResultTab"): mean, maximum and minimum heart rate, ectopic
+// beats and stress score; the heart rate per beat with its mean and a one-deviation band;
+// the natural logarithms of the four spectral powers and the normalised LF and HF powers as
+// bars with the person's reference range on them; and the TP, LF and HF scores, the
+// autonomic balance and the PSI, MSI and SDNN index scores as horizontal bars with their
+// state texts.
+//
+// The reference range comes from fresh reference tables at every load, for the person's
+// age (limited to the ages the tables hold), gender and the chosen population.
+#include "RefRecords.h"
+#include "ResultScreenController.h"
+
+#include <array>
+#include <optional>
+
+class QLabel;
+
+namespace tessarin {
+
+class BarGraphView;
+class ScrollGraphView;
+struct PPGResult;
+
+namespace view {
+class QvHoverNSButton;
+}
+
+class HRVResultViewController final : public ResultScreenController {
+    Q_OBJECT
+
+public:
+    explicit HRVResultViewController(const ResultScreenServices& services, QWidget* parent = nullptr);
+
+    void willAppear() override;
+
+    void clickMain();
+    void clickNext();
+    void clickBack();
+    // Printing comes with the report pages.
+    void clickPrint();
+
+    // Places the balance value on the balance bar, in percent of the bar's width.
+    void setBalanceBar(double ratioScore);
+
+    // The reference range of the last load with a person.
+    const std::optional<engine::_REFRANGE>& referenceRange() const { return refRange; }
+
+    // What the screen shows, for tests and screenshots.
+    QLabel& nameLabel() const { return *lbName; }
+    QLabel& genderLabel() const { return *lbGender; }
+    QLabel& meanHeartRate() const { return *lbHRT; }
+    QLabel& maxHeartRate() const { return *lbMaxHRT; }
+    QLabel& minHeartRate() const { return *lbMinHRT; }
+    QLabel& artifactCount() const { return *lbArtifact; }
+    QLabel& stressScore() const { return *lbStressScore; }
+    ScrollGraphView& heartRateGraph() const { return *hrvGraph; }
+    // tp, vlf, lf, hf, sns, pns.
+    BarGraphView& spectralBar(int index) const { return *verticalBars_[std::size_t(index)]; }
+    // TP, LF and HF score, balance, PSI, MSI, SDNN.
+    BarGraphView& scoreBar(int index) const { return *horizontalBars_[std::size_t(index)]; }
+    QLabel& scoreState(int index) const { return *scoreStates_[std::size_t(index)]; }
+
+    static constexpr int verticalBarCount = 6;
+    static constexpr int horizontalBarCount = 7;
+
+protected:
+    bool isOwnKind(MeasureMode mode) const override;
+    QString otherResultTab() const override;
+    void showAnalysed(PPGResultInfo& result) override;
+    void showNoAnalysis() override;
+    void resultLoad() override;
+
+private:
+    void buildLayout();
+    void setUpBars();
+    void clearResult();
+    void clearShownResult();
+    void loadReferenceRange();
+    void showNumbers(const PPGResult& result);
+    void drawHeartRateGraph(const PPGResult& result);
+    void showReferenceGuides();
+    void showBars(const PPGResult& result);
+    void showStates(const PPGResult& result);
+
+    view::QvHoverNSButton* btnMain;
+    view::QvHoverNSButton* btnNext;
+    view::QvHoverNSButton* btnBack;
+    view::QvHoverNSButton* btnPrint;
+    QLabel* lbName;
+    QLabel* lbGender;
+    QLabel* lbHRT;
+    QLabel* lbMaxHRT;
+    QLabel* lbMinHRT;
+    QLabel* lbArtifact;
+    QLabel* lbStressScore;
+    ScrollGraphView* hrvGraph;
+    BarGraphView* tpGraph;
+    BarGraphView* vlfGraph;
+    BarGraphView* lfGraph;
+    BarGraphView* hfGraph;
+    BarGraphView* snsGraph;
+    BarGraphView* pnsGraph;
+    BarGraphView* tpScoreGraph;
+    BarGraphView* lfScoreGraph;
+    BarGraphView* hrScoreGraph;
+    BarGraphView* rationGraph;
+    BarGraphView* psiGraph;
+    BarGraphView* msiGraph;
+    BarGraphView* sdnnGraph;
+    std::array<BarGraphView*, verticalBarCount> verticalBars_{};
+    std::array<BarGraphView*, horizontalBarCount> horizontalBars_{};
+    std::array<QLabel*, horizontalBarCount> scoreStates_{};
+
+    std::optional<engine::_REFRANGE> refRange;
+};
+
+// The age the reference tables are read at: the person's age limited to 5..124.
+std::int32_t referenceAge(std::int64_t age);
+
+// The heart rate 60000 / RR of each interval and the deviation of those rates about
+// `meanRate`: sqrt(sum((h - meanRate)^2) / n); 0 without intervals.
+struct HeartRateSeries {
+    std::vector<double> rates;
+    double deviation = 0;
+};
+HeartRateSeries heartRateSeries(const std::vector<std::int64_t>& intervalsMs, double meanRate);
+
+} // namespace tessarin

@@ -1,0 +1,174 @@
+#pragma once
+// Stand-ins for what a result screen is built from: a result source that counts its
+// analyses, notes kept in memory (or failing), comment texts that name their inputs, scripted
+// answers and recorded sheets and tab switches.
+#include "DataContainerSingleton.h"
+#include "PPGResultInfo.h"
+#include "ResultServices.h"
+#include "SheetPresenter.h"
+#include "UserInfo.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace tessarin::testing {
+
+class CountingResultSource final : public ResultSource {
+public:
+    // The answer of an analysis by file name; a name without an entry cannot be read.
+    std::map<QString, PPGResult> analyses;
+    // The list the person's files give.
+    QStringList files;
+    int listings = 0;
+    QStringList analysed;
+
+    PPGResultList loadResultList(const UserInfo&, const QString& extension) override
+    {
+        ++listings;
+        PPGResultList list;
+        for (const QString& name : files)
+            if (name.endsWith(u'.' + extension))
+                list.push_back(std::make_shared<PPGResultInfo>(name));
+        sortNewestFirst(list);
+        return list;
+    }
+    std::optional<PPGResult> analyzeMeasurement(const UserInfo&, const QString& filename, MeasureMode) override
+    {
+        analysed.append(filename);
+        const auto it = analyses.find(filename);
+        if (it == analyses.end())
+            return std::nullopt;
+        return it->second;
+    }
+};
+
+class MemoryNotes final : public ResultNotes {
+public:
+    QMap<QString, QString> notes;   // by pulse file name
+    bool failSaves = false;
+    int saves = 0;
+
+    QString loadComment(const PPGResultInfo& result) override { return notes.value(result.filename); }
+    bool saveComment(const PPGResultInfo& result, const QString& text, QString& error) override
+    {
+        ++saves;
+        if (failSaves) {
+            error = QStringLiteral("No space left on device");
+            return false;
+        }
+        notes[result.filename] = text;
+        return true;
+    }
+};
+
+class NamingComments final : public ResultComments {
+public:
+    QString meanHrtComment(std::int32_t band) override { return QStringLiteral("HRT %1").arg(band); }
+    QString tpComment(std::int32_t band) override { return QStringLiteral("TP %1").arg(band); }
+    QString lfComment(std::int32_t band) override { return QStringLiteral("LF %1").arg(band); }
+    QString ratioComment(double score) override { return QStringLiteral("RATIO %1").arg(score); }
+    QString hrvComment(std::int32_t artifact, std::int32_t sdnn, std::int32_t psi, std::int32_t msi,
+                       double heartRate) override
+    {
+        return QStringLiteral("HRV %1 %2 %3 %4 %5").arg(artifact).arg(sdnn).arg(psi).arg(msi).arg(heartRate);
+    }
+    QString apgComment(std::int32_t type, std::int32_t age) override
+    {
+        return QStringLiteral("APG %1 %2").arg(type).arg(age);
+    }
+};
+
+class ScriptedQuestions final : public ResultQuestions {
+public:
+    std::deque<bool> answers;   // true: OK
+    QStringList asked;
+    QStringList told;
+
+    bool confirm(const QString& informative) override
+    {
+        asked.append(informative);
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void tell(const QString& message, const QString& informative) override
+    {
+        told.append(message + QStringLiteral(" / ") + informative);
+    }
+};
+
+class RecordingSheets final : public platform::SheetPresenter {
+public:
+    int begun = 0;
+    int ended = 0;
+    void beginSheet(QWidget&, QWidget&) override { ++begun; }
+    void endSheet(QWidget&, QWidget&) override { ++ended; }
+};
+
+// Everything a screen needs, with a person who has a few stored measurements.
+struct ResultScreenWorld {
+    QTemporaryDir folder;
+    DataContainerSingleton state{folder.filePath(QStringLiteral("setup"))};
+    CountingResultSource source;
+    MemoryNotes notes;
+    NamingComments comments;
+    ScriptedQuestions questions;
+    RecordingSheets sheets;
+    QStringList tabs;
+
+    ResultScreenWorld()
+    {
+        auto person = std::make_shared<UserInfo>();
+        person->userNO = 7;
+        person->strName = QStringLiteral("Hong Gildong");
+        person->genderType = GanderType::Male;
+        person->yearBirth = 1980;
+        state.selectedUserInfo = person;
+    }
+
+    ResultScreenServices services()
+    {
+        return {state, source, notes, comments, questions, sheets,
+                [this](const QString& identifier) { tabs.append(identifier); }};
+    }
+};
+
+// File names of person 7: an APG recording, a 3-minute one, and an older APG one.
+inline const QString kApgNewest = QStringLiteral("a22500b7c20240305d0910e3f.ptg");
+inline const QString kHrvMiddle = QStringLiteral("a90000b7c20240304d0800e1f.ptg");
+inline const QString kApgOldest = QStringLiteral("a22500b7c20240301d0700e1f.ptg");
+
+// A complete APG analysis with recognisable values.
+inline PPGResult apgAnalysis(std::int32_t type = 2)
+{
+    PPGResult r;
+    for (int i = 0; i < 120; ++i) {
+        r.dPw.push_back(1000.0 * std::sin(i / 120.0 * 3.14159));
+        r.dAccpw.push_back(200.0 * std::cos(i / 12.0));
+    }
+    r.npParaX = {10, 25, 40, 60, 80};
+    r.dtype = {10, 20, 30.25, 15, 10, 5, 5, 5};
+    r.type = type;
+    r.Age = 44;
+    r.dSPScore = 42.3;
+    r.dRBVScore = 71.5;
+    r.hrtState = 2;
+    r.tpState = 1;
+    r.lfState = 3;
+    r.RatioScore = 230;
+    r.artifact = 2;
+    r.sdnnState = 2;
+    r.psiState = 1;
+    r.msiState = 3;
+    r.minHrt = 58;
+    return r;
+}
+
+} // namespace tessarin::testing

@@ -1,0 +1,418 @@
+// The people editor driven as the operator does: registration with every input check,
+// update and its confirmation, deletion by language and password, and the next and result
+// buttons with and without a valid selected person.
+#include "PeopleScreenFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace tessarin::testing {
+namespace {
+
+bool isQuestion(const platform::RecordedAlert& alert)
+{
+    return alert.messageText.isEmpty() && alert.buttonTitles == QStringList{"OK", "Cancel"} && !alert.hasAccessory;
+}
+
+bool isPasswordPrompt(const platform::RecordedAlert& alert)
+{
+    return alert.buttonTitles == QStringList{"OK", "Cancel"} && alert.entryIsMasked;
+}
+
+bool isNotice(const platform::RecordedAlert& alert)
+{
+    return alert.messageText.isEmpty() && alert.alertStyle == platform::AlertStyle::Warning
+        && alert.buttonTitles == QStringList{"OK"};
+}
+
+class UserInfoEditor : public PeopleScreenTest {
+protected:
+    void SetUp() override
+    {
+        PeopleScreenTest::SetUp();
+        kim = store(QStringLiteral("K100"), QStringLiteral("Kim"), GanderType::Male, 1980, 3, 5);
+        kang = store(QStringLiteral("K200"), QStringLiteral("Kang"), GanderType::Female, 1975, 3, 20);
+        screen();
+    }
+
+    void clickNext() { clickButton("btnNext"); }
+    std::int64_t kim = -1, kang = -1;
+};
+
+TEST_F(UserInfoEditor, RegistrationChecksRunInOrderAndStoreNothing)
+{
+    struct Case {
+        const char* label;
+        const char* id;
+        const char* name;
+        const char* radio;   // null: none clicked
+        const char* month;   // null: the placeholder stays
+        const char* day;
+        const char* year;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty form", "", "", nullptr, nullptr, nullptr, nullptr, "IDS_MEMBER_INPUTALL"},
+        {"no chart ID", "", "Lim", "maleRadio", "Jan", "01", "1990", "IDS_MEMBER_INPUTALL"},
+        {"no name", "L1", "", "maleRadio", "Jan", "01", "1990", "IDS_MEMBER_INPUTALL"},
+        {"no gender", "L1", "Lim", nullptr, "Jan", "01", "1990", "IDS_MEMBER_SELECTED_GENDER"},
+        {"any gender", "L1", "Lim", "allRadio", "Jan", "01", "1990", "IDS_MEMBER_SELECTED_GENDER"},
+        {"no year", "L1", "Lim", "maleRadio", "Jan", "01", nullptr, "IDS_MEMBER_INPUTALL"},
+        {"no month", "L1", "Lim", "femaleRadio", nullptr, "01", "1990", "IDS_MEMBER_INPUTALL"},
+        {"no day", "L1", "Lim", "femaleRadio", "Jan", nullptr, "1990", "IDS_MEMBER_INPUTALL"},
+        {"31 February", "L1", "Lim", "femaleRadio", "Feb", "31", "1990", "IDS_MEMBER_INPUTALL"},
+        {"29 February 1990", "L1", "Lim", "femaleRadio", "Feb", "29", "1990", "IDS_MEMBER_INPUTALL"},
+        {"chart ID in use", "K100", "Lim", "femaleRadio", "Jan", "01", "1990", "IDS_MEMBER_CHARTID_ALREADY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        clickButton("btnClear");
+        type(idField(), QString::fromUtf8(c.id));
+        type(nameField(), QString::fromUtf8(c.name));
+        if (c.radio)
+            clickRadio(c.radio);
+        if (c.month)
+            choose(popup(0), QString::fromUtf8(c.month));
+        if (c.day)
+            choose(popup(1), QString::fromUtf8(c.day));
+        if (c.year)
+            choose(popup(2), QString::fromUtf8(c.year));
+        clickNext();
+        EXPECT_EQ(newAlerts(), QStringList{text(c.message)});
+        EXPECT_TRUE(isNotice(lastAlert()));
+        EXPECT_EQ(state->selectedUserInfo, nullptr);
+        EXPECT_TRUE(selectedTabs.isEmpty());
+        EXPECT_EQ(users().getAllUsers().size(), 2u);
+    }
+}
+
+TEST_F(UserInfoEditor, RegisteringSelectsThePersonAndGoesOnInOnePress)
+{
+    auto stale = std::make_shared<PPGResultInfo>(QStringLiteral("a22500b1c20240601d0930e1f.ptg"));
+    state->selectedResults = {stale};
+    fillForm(QStringLiteral(" L1 "), QStringLiteral("Lim Ha"), "femaleRadio", QStringLiteral("Feb"),
+             QStringLiteral("29"), QStringLiteral("1992"));
+    clickNext();
+    EXPECT_TRUE(newAlerts().isEmpty());
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+    ASSERT_NE(state->selectedUserInfo, nullptr);
+    const UserInfo& person = *state->selectedUserInfo;
+    EXPECT_GT(person.userNO, kang);
+    EXPECT_EQ(person.strID, QStringLiteral(" L1 "));   // as typed
+    EXPECT_EQ(person.genderType, GanderType::Female);
+    EXPECT_EQ((std::array{person.yearBirth, person.monthBirth, person.dayBirth}),
+              (std::array<std::int64_t, 3>{1992, 2, 29}));
+    EXPECT_TRUE(state->selectedResults.empty());
+    const auto stored = users().findUserByID(QStringLiteral(" L1 "));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->userNO, person.userNO);
+    // The table still shows what the typing searched for (nobody was " L1 " then): the new
+    // person is listed when the list is next loaded. The buttons stay as they were.
+    EXPECT_TRUE(listedIDs().isEmpty());
+    EXPECT_FALSE(button("btnUpdate").isEnabled());
+    clickButton("btnClear");
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200", " L1 "}));
+}
+
+TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
+{
+    QTemporaryDir folder;
+    UserManager broken(folder.path());   // a folder is no database: every insert fails
+    ASSERT_FALSE(broken.isOpen());
+    storeOverride = &broken;
+    dropScreen();
+    fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
+             QStringLiteral("1990"));
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INSERT_FAIL")});
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
+{
+    clickRow(0);
+    type(nameField(), QStringLiteral("m"));
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_TRUE(selectedTabs.isEmpty());
+
+    // Update, then OK: stored, the list follows, next goes on.
+    alerts.answer(0);
+    clickButton("btnUpdate");
+    EXPECT_TRUE(isQuestion(lastAlert()));
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Kimm"));
+    clickNext();
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+
+    // Update, then Cancel: not stored, but next goes on with the edit in memory.
+    comeBack();
+    clickRow(0);
+    type(nameField(), QStringLiteral("y"));
+    alerts.answer(1);
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
+    EXPECT_EQ(state->selectedUserInfo->strName, QStringLiteral("Kimmy"));
+    clickNext();
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+}
+
+TEST_F(UserInfoEditor, UpdateChecksThePersonAndTheChartID)
+{
+    clickRow(1);
+    // Nothing changed: update does nothing at all.
+    clickButton("btnUpdate");
+    EXPECT_TRUE(newAlerts().isEmpty());
+
+    retype(idField(), QStringLiteral("K100"));   // another person's chart ID
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_CHARTID_ALREADY")});
+    EXPECT_TRUE(screen().isUpdate());
+
+    retype(idField(), QStringLiteral("K200"));
+    choose(popup(0), QStringLiteral("Feb"));
+    choose(popup(1), QStringLiteral("30"));
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_TRUE(screen().isUpdate());
+
+    choose(popup(1), QStringLiteral("28"));
+    erase(nameField(), 4);
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+
+    type(nameField(), QStringLiteral("Kang"));
+    clickRadio("allRadio");
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+
+    // Its own unchanged chart ID is accepted.
+    clickRadio("maleRadio");
+    alerts.answer(0);
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
+    const auto stored = users().findUserByID(QStringLiteral("K200"));
+    EXPECT_EQ(stored->genderType, GanderType::Male);
+    EXPECT_EQ(stored->monthBirth, 2);
+    EXPECT_EQ(stored->dayBirth, 28);
+}
+
+TEST_F(UserInfoEditor, AFailedUpdateKeepsTheEditsUnsaved)
+{
+    clickRow(0);
+    type(nameField(), QStringLiteral("m"));
+    {
+        ConsoleCapture quiet;
+        users().deleteUser(kim);   // gone behind the screen's back: the update matches no row
+    }
+    alerts.answer(0);
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_TRUE(screen().isUpdate());
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, EditsThatUndidThemselvesCannotCarryAnInvalidPersonOn)
+{
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    clickRow(0);
+    clickRadio("allRadio");
+    clickRadio("allRadio");   // the person now holds All, and nothing is "unsaved"
+    ASSERT_FALSE(screen().isUpdate());
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+    clickButton("btnResult");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_SELECTED_GENDER")});
+
+    clickRadio("maleRadio");
+    choose(popup(2), text("arr_year"));
+    choose(popup(2), text("arr_year"));
+    ASSERT_FALSE(screen().isUpdate());
+    ASSERT_EQ(state->selectedUserInfo->yearBirth, 0);
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    clickButton("btnResult");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+    EXPECT_TRUE(selectedTabs.isEmpty());
+
+    // Result also waits for unsaved edits, as next does.
+    choose(popup(2), QStringLiteral("1980"));
+    type(nameField(), QStringLiteral("!"));
+    clickButton("btnResult");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
+    EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, SelectingAMeasuredPersonLoadsTheResultsAndStoresTheNewestTime)
+{
+    const QDateTime older(QDate(2024, 5, 2), QTime(8, 15));
+    const QDateTime newest(QDate(2024, 6, 1), QTime(9, 30));
+    addMeasurement(kim, MeasureMode::HRVMode_3MIN, older);
+    addMeasurement(kim, MeasureMode::APGMode, newest);
+    clickRow(0);
+    EXPECT_EQ(files->extensions, QStringList{"ptg"});
+    ASSERT_EQ(state->selectedResults.size(), 2u);
+    EXPECT_EQ(state->selectedResults.front()->resultTime, newest);
+    EXPECT_TRUE(button("btnResult").isEnabled());
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->measureTime, newest);
+    EXPECT_FALSE(state->selectedUserInfo->measureTime.has_value());   // the object in memory is not changed
+
+    clickRow(1);
+    EXPECT_TRUE(state->selectedResults.empty());
+    EXPECT_FALSE(button("btnResult").isEnabled());
+}
+
+TEST_F(UserInfoEditor, ResultGoesToTheScreenOfTheModeAndTheNewestMeasurement)
+{
+    addMeasurement(kim, MeasureMode::HRVMode_3MIN, QDateTime(QDate(2024, 5, 2), QTime(8, 15)));
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    addMeasurement(kang, MeasureMode::HRVMode_5MIN, QDateTime(QDate(2024, 6, 2), QTime(10, 0)));
+    struct Case {
+        int row;
+        MeasureMode mode;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {0, MeasureMode::APGMode, "apgResultTab"},
+        {0, MeasureMode::HRVMode_3MIN, "apgResultTab"},   // the newest is an APG measurement
+        {1, MeasureMode::HRVMode_5MIN, "hrvResultTab"},
+        {1, MeasureMode::APGMode, "apgResultTab"},
+    };
+    for (const Case& c : cases) {
+        comeBack();
+        state->masureMode = c.mode;
+        clickRow(c.row);
+        console.clear();
+        clickButton("btnResult");
+        EXPECT_EQ(selectedTabs, (QStringList{c.tab})) << c.row << " " << rawValue(c.mode);
+    }
+    // The data folder's own lines come first.
+    EXPECT_THAT(console.text(), ::testing::EndsWith("filename:a150000b" + std::to_string(kang)
+                                  + "c20240602d1000e1f.ptg -> userNo = " + std::to_string(kang)
+                                  + ", count = 150000, resultDate = 2024-06-02T10:00:00\n"));
+}
+
+TEST_F(UserInfoEditor, NextAndResultWithoutASelectedPerson)
+{
+    clickButton("btnResult");   // disabled
+    screen().clickResult();     // and unreachable from code too
+    EXPECT_TRUE(selectedTabs.isEmpty());
+    EXPECT_TRUE(newAlerts().isEmpty());
+    clickNext();                // registers from the empty form
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INPUTALL")});
+
+    clickRow(1);
+    clickNext();
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+    clickButton("btnResult");   // no measurement: disabled
+    screen().clickResult();     // and an empty list changes nothing
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+}
+
+class UserInfoDeletion : public UserInfoEditor {
+protected:
+    void selectKimWithFiles()
+    {
+        addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+        clickRow(0);
+        ASSERT_EQ(state->selectedUserInfo->userNO, kim);
+    }
+    bool kimStored() { return users().findUserByID(QStringLiteral("K100")) != nullptr; }
+};
+
+TEST_F(UserInfoDeletion, KoreanAsksAPlainQuestion)
+{
+    setInterfaceLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
+    comeBack();
+    selectKimWithFiles();
+    alerts.answer(1);
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE")});
+    EXPECT_TRUE(isQuestion(lastAlert()));
+    EXPECT_TRUE(kimStored());
+    EXPECT_TRUE(files->deletedFor.empty());
+
+    alerts.answer(0);
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
+    EXPECT_FALSE(kimStored());
+    EXPECT_EQ(files->deletedFor, (std::vector<std::int64_t>{kim}));
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_EQ(listedIDs(), (QStringList{"K200"}));
+    EXPECT_FALSE(button("btnDelete").isEnabled());
+}
+
+TEST_F(UserInfoDeletion, OtherLanguagesAskForThePassword)
+{
+    ASSERT_TRUE(passwords->setPassword("Pa55word"));
+    selectKimWithFiles();
+    for (const char* wrong : {"pa55word", "", "Pa55word "}) {
+        alerts.answer(0, QString::fromUtf8(wrong));
+        clickButton("btnDelete");
+        EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE")}) << wrong;   // no further message
+        EXPECT_TRUE(isPasswordPrompt(lastAlert()));
+    }
+    alerts.answer(1, QStringLiteral("Pa55word"));   // right, but Cancel
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts().size(), 1);
+    EXPECT_TRUE(kimStored());
+    EXPECT_TRUE(files->deletedFor.empty());
+    EXPECT_EQ(state->selectedUserInfo->userNO, kim);
+
+    alerts.answer(0, QStringLiteral("Pa55word"));
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETEOK")}));
+    EXPECT_FALSE(kimStored());
+    EXPECT_EQ(files->deletedFor, (std::vector<std::int64_t>{kim}));
+}
+
+TEST_F(UserInfoDeletion, WithNoPasswordStoredThePromptAcceptsNothing)
+{
+    setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
+    comeBack();
+    selectKimWithFiles();
+    for (const char* typed : {"", "Pa55word"}) {
+        alerts.answer(0, QString::fromUtf8(typed));
+        clickButton("btnDelete");
+    }
+    EXPECT_EQ(newAlerts().size(), 2);
+    EXPECT_TRUE(kimStored());
+    EXPECT_TRUE(files->deletedFor.empty());
+}
+
+TEST_F(UserInfoDeletion, AFailedDeletionSaysSo)
+{
+    setInterfaceLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
+    comeBack();
+
+    // The files could not all be removed: the row is gone, the operator is told.
+    selectKimWithFiles();
+    files->failRemoval = true;
+    alerts.answer(0);
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
+    EXPECT_FALSE(kimStored());
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+
+    // The row could not be deleted: its files are left alone.
+    clickRow(0);
+    ASSERT_EQ(state->selectedUserInfo->userNO, kang);
+    {
+        ConsoleCapture quiet;
+        users().deleteUser(kang);
+    }
+    files->deletedFor.clear();
+    alerts.answer(0);
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_DELETE"), text("IDS_MEMBER_DELETE_FAIL")}));
+    EXPECT_TRUE(files->deletedFor.empty());
+}
+
+} // namespace
+} // namespace tessarin::testing

@@ -1,0 +1,299 @@
+// The people screen driven as the operator does: the pop-ups by language, the live search
+// field by field and together, the edits carried into the selected person and the flag.
+#include "PeopleScreenFixture.h"
+#include "../Custom/WidgetScreenshot.h"
+#include "NamedImage.h"
+
+namespace tessarin::testing {
+namespace {
+
+QStringList titles(const QComboBox& box)
+{
+    QStringList list;
+    for (int i = 0; i < box.count(); ++i)
+        list << box.itemText(i);
+    return list;
+}
+
+class UserInfoScreen : public PeopleScreenTest {
+protected:
+    void storeFour()
+    {
+        kim = store(QStringLiteral("K100"), QStringLiteral("Kim"), GanderType::Male, 1980, 3, 5);
+        kang = store(QStringLiteral("K200"), QStringLiteral("Kang"), GanderType::Female, 1975, 3, 20);
+        park = store(QStringLiteral("P300"), QStringLiteral("Park"), GanderType::Male, 1980, 11, 5);
+        lee = store(QStringLiteral("50%"), QStringLiteral("Lee_J"), GanderType::Female, 1990, 1, 1);
+    }
+    std::int64_t kim = -1, kang = -1, park = -1, lee = -1;
+};
+
+TEST_F(UserInfoScreen, PopupsHoldTheListsOfTheLanguageSetting)
+{
+    screen();
+    EXPECT_EQ(popup(0).count(), 13);
+    EXPECT_EQ(popup(0).itemText(0), text("arr_month"));
+    EXPECT_EQ(popup(0).itemText(3), QStringLiteral("Mar"));
+    EXPECT_EQ(popup(1).count(), 32);
+    EXPECT_EQ(popup(1).itemText(0), text("arr_day"));
+    EXPECT_EQ(popup(2).count(), 107);
+    EXPECT_EQ(popup(2).itemText(0), text("arr_year"));
+    EXPECT_EQ(popup(2).itemText(1), QStringLiteral("1914"));
+    EXPECT_EQ(popup(2).itemText(106), QStringLiteral("2019"));
+
+    setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
+    comeBack();
+    EXPECT_EQ(titles(popup(0)).mid(1, 2), (QStringList{"01", "02"}));
+    EXPECT_EQ(popup(1).itemText(0), QStringLiteral("Monat"));
+    EXPECT_EQ(popup(1).itemText(3), QStringLiteral("März"));
+    EXPECT_EQ(popup(2).itemText(1), QStringLiteral("1914"));
+
+    setInterfaceLanguage(QStringLiteral("ja"), LanguageType::JAPANESE);
+    comeBack();
+    EXPECT_EQ(popup(0).itemText(0), QStringLiteral("年"));
+    EXPECT_EQ(popup(0).itemText(67), QStringLiteral("1980"));
+    EXPECT_EQ(titles(popup(1)).mid(0, 3), (QStringList{"月", "01", "02"}));
+    EXPECT_EQ(popup(2).count(), 32);
+    for (int position = 0; position < 3; ++position)
+        EXPECT_EQ(popup(position).currentIndex(), 0);
+}
+
+TEST_F(UserInfoScreen, SearchFieldsOneByOneAndTogether)
+{
+    storeFour();
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200", "P300", "50%"}));
+
+    type(idField(), QStringLiteral("k"));   // ASCII letters match in either case
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200"}));
+    type(idField(), QStringLiteral("1"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
+    erase(idField(), 2);
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200", "P300", "50%"}));
+
+    type(nameField(), QStringLiteral("ka"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K200"}));
+    erase(nameField(), 2);
+
+    clickRadio("maleRadio");
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "P300"}));
+    clickRadio("femaleRadio");
+    EXPECT_EQ(listedIDs(), (QStringList{"K200", "50%"}));
+    clickRadio("allRadio");
+    EXPECT_EQ(listedIDs().size(), 4);
+
+    choose(popup(0), QStringLiteral("Mar"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200"}));
+    choose(popup(1), QStringLiteral("05"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
+    choose(popup(0), text("arr_month"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "P300"}));
+    choose(popup(2), QStringLiteral("1980"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "P300"}));
+    choose(popup(1), text("arr_day"));
+    choose(popup(2), text("arr_year"));   // the placeholders filter nothing
+    EXPECT_EQ(listedIDs().size(), 4);
+
+    // Together: ID prefix, gender and month.
+    type(idField(), QStringLiteral("K"));
+    clickRadio("maleRadio");
+    choose(popup(0), QStringLiteral("Mar"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+}
+
+TEST_F(UserInfoScreen, WildcardsTypedIntoTheFieldsActAsTheStoreDefinesThem)
+{
+    storeFour();
+    // "%" is any run of characters and "_" any one character; nothing else happens to the query.
+    type(idField(), QStringLiteral("%"));
+    EXPECT_EQ(listedIDs().size(), 4);
+    retype(idField(), QStringLiteral("_2"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K200"}));
+    retype(idField(), QStringLiteral("50%"));
+    EXPECT_EQ(listedIDs(), (QStringList{"50%"}));
+    erase(idField(), 3);
+    type(nameField(), QStringLiteral("Lee_"));
+    EXPECT_EQ(listedIDs(), (QStringList{"50%"}));
+    retype(nameField(), QStringLiteral("K_m"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
+    retype(nameField(), QStringLiteral("x' OR '1'='1"));
+    EXPECT_TRUE(listedIDs().isEmpty());
+    EXPECT_EQ(users().getAllUsers().size(), 4u);
+}
+
+TEST_F(UserInfoScreen, GermanOrderReadsDayFirstAndMonthByName)
+{
+    storeFour();
+    setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
+    comeBack();
+    choose(popup(0), QStringLiteral("05"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "P300"}));
+    choose(popup(1), QStringLiteral("März"));
+    EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("05-März-1980"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Männlich"));
+}
+
+TEST_F(UserInfoScreen, CellsShowIDNameGenderAndBirthDate)
+{
+    storeFour();
+    screen();
+    EXPECT_EQ(table().model()->columnCount(), 4);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("K100"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Kim"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Male"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("Mar-05-1980"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Female"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("Mar-20-1975"));
+    state->setInfo->languageSet = LanguageType::KOREAN;
+    EXPECT_EQ(cell(1, 3), QStringLiteral("1975-03-20"));
+}
+
+TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
+{
+    storeFour();
+    clickRow(0);
+    const std::shared_ptr<UserInfo> a = state->selectedUserInfo;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->strID, QStringLiteral("K100"));
+    EXPECT_EQ(a, screen().userInfos()[0]);   // the row's own object
+    EXPECT_EQ(idField().text(), QStringLiteral("K100"));
+    EXPECT_EQ(nameField().text(), QStringLiteral("Kim"));
+    EXPECT_TRUE(widget<QRadioButton>("maleRadio").isChecked());
+    EXPECT_EQ(popup(0).currentText(), QStringLiteral("Mar"));
+    EXPECT_EQ(popup(1).currentText(), QStringLiteral("05"));
+    EXPECT_EQ(popup(2).currentIndex(), 67);
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1980"));
+    EXPECT_TRUE(button("btnUpdate").isEnabled());
+    EXPECT_TRUE(button("btnDelete").isEnabled());
+    EXPECT_FALSE(button("btnResult").isEnabled());   // no measurement
+    EXPECT_TRUE(state->selectedResults.empty());
+
+    clickRow(1);
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("K200"));
+    EXPECT_TRUE(widget<QRadioButton>("femaleRadio").isChecked());
+    EXPECT_EQ(popup(1).currentText(), QStringLiteral("20"));
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1975"));
+    EXPECT_EQ(a->strID, QStringLiteral("K100"));
+    EXPECT_EQ(a->strName, QStringLiteral("Kim"));
+    EXPECT_EQ(a->genderType, GanderType::Male);
+    EXPECT_EQ((std::array{a->yearBirth, a->monthBirth, a->dayBirth}), (std::array<std::int64_t, 3>{1980, 3, 5}));
+    EXPECT_FALSE(screen().isUpdate());
+    // The gender radio shown for a row is not a search choice.
+    EXPECT_EQ(screen().setGander(), GanderType::All);
+
+    clickTableBelowTheRows();
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("K200"));
+    EXPECT_EQ(idField().text(), QStringLiteral("K200"));
+}
+
+TEST_F(UserInfoScreen, EditsGoIntoTheSelectedPersonAndDriveTheFlag)
+{
+    storeFour();
+    clickRow(0);
+    const std::shared_ptr<UserInfo> person = state->selectedUserInfo;
+    type(nameField(), QStringLiteral("a"));
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(person->strName, QStringLiteral("Kima"));
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kim"));   // not saved
+
+    // The radio of the gender the person already has clears the flag, the name edit stays.
+    clickRadio("maleRadio");
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(person->strName, QStringLiteral("Kima"));
+
+    clickRadio("femaleRadio");
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(person->genderType, GanderType::Female);
+    clickRadio("allRadio");
+    EXPECT_EQ(person->genderType, GanderType::All);
+    clickRadio("allRadio");
+    EXPECT_FALSE(screen().isUpdate());   // nothing differs any more
+
+    choose(popup(2), QStringLiteral("1981"));
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(person->yearBirth, 1981);
+    choose(popup(2), text("arr_year"));
+    EXPECT_EQ(person->yearBirth, 0);
+    choose(popup(2), text("arr_year"));
+    EXPECT_FALSE(screen().isUpdate());
+
+    // The form is compared with the person object, which holds "Kima": erasing the
+    // keystroke is one more edit.
+    erase(nameField(), 1);
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(person->strName, QStringLiteral("Kim"));
+}
+
+TEST_F(UserInfoScreen, WithNobodySelectedTypingOnlySearches)
+{
+    storeFour();
+    type(nameField(), QStringLiteral("P"));
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_EQ(listedIDs(), (QStringList{"P300"}));
+}
+
+TEST_F(UserInfoScreen, EveryShowingStartsWithoutASelection)
+{
+    storeFour();
+    addMeasurement(kim, MeasureMode::APGMode, QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+    clickRow(0);
+    type(nameField(), QStringLiteral("x"));
+    EXPECT_TRUE(button("btnResult").isEnabled());
+    state->selectedResultIndex = 3;
+
+    comeBack();
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_FALSE(screen().isUpdate());
+    EXPECT_EQ(state->selectedResultIndex, 0);
+    for (const char* name : {"btnUpdate", "btnResult", "btnDelete"})
+        EXPECT_FALSE(button(name).isEnabled()) << name;
+    EXPECT_TRUE(button("btnBack").isEnabled());
+    EXPECT_TRUE(button("btnNext").isEnabled());
+    EXPECT_TRUE(idField().text().isEmpty());
+    EXPECT_TRUE(nameField().text().isEmpty());
+    EXPECT_TRUE(widget<QRadioButton>("allRadio").isChecked());
+    EXPECT_EQ(listedIDs().size(), 4);
+}
+
+TEST_F(UserInfoScreen, EveryLanguageHasTheBackgroundAndTheTenButtonImages)
+{
+    for (const QString code : {"ko", "en", "zh-Hans", "ja", "de"}) {
+        Localize::setCurrentLanguage(code);
+        EXPECT_FALSE(view::imagePath(text("member_page")).isEmpty()) << code.toStdString();
+        comeBack();
+        for (const char* name : {"btnUpdate", "btnResult", "btnDelete", "btnBack", "btnNext"}) {
+            EXPECT_FALSE(button(name).originalBackgroundImage().isNull()) << code.toStdString() << " " << name;
+            EXPECT_FALSE(button(name).hoverBackgroundImage().isNull()) << code.toStdString() << " " << name;
+        }
+    }
+}
+
+TEST_F(UserInfoScreen, BackReturnsToTheMainScreenAndKeepsTheForm)
+{
+    storeFour();
+    clickRow(2);
+    clickButton("btnBack");
+    EXPECT_EQ(selectedTabs, (QStringList{"mainTab"}));
+    EXPECT_EQ(state->selectedUserInfo->strID, QStringLiteral("P300"));
+    EXPECT_EQ(idField().text(), QStringLiteral("P300"));
+}
+
+TEST_F(UserInfoScreen, Screenshots)
+{
+    storeFour();
+    clickRow(1);
+    QApplication::processEvents();   // the layout follows the titles set on appearing
+    saveScreenshot(screen(), QStringLiteral("people-en"));
+
+    setInterfaceLanguage(QStringLiteral("ja"), LanguageType::JAPANESE);
+    comeBack();
+    clickRow(0);
+    QApplication::processEvents();
+    saveScreenshot(screen(), QStringLiteral("people-ja"));
+    EXPECT_EQ(widget<QRadioButton>("maleRadio").text(), QStringLiteral("男性"));
+}
+
+} // namespace
+} // namespace tessarin::testing
