@@ -1,6 +1,8 @@
 #include "Application.h"
 
+#include "APGResultViewController.h"
 #include "AppDelegate.h"
+#include "HRVResultViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
@@ -16,8 +18,11 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kUserInfoTab),
                  new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
-    for (const char* identifier : {tabs::kSetupTab, tabs::kMeasureTab, tabs::kApgResultTab,
-                                   tabs::kHrvResultTab, tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
+    for (const char* identifier : {tabs::kSetupTab, tabs::kMeasureTab})
+        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
+    tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
+    for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
         tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
     return tabs;
 }

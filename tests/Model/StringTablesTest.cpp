@@ -67,6 +67,25 @@ TEST(StringTablesTest, EveryTableHasTheSameKeysWithTexts)
     }
 }
 
+TEST(StringTablesTest, NoKeyIsWrittenTwice)
+{
+    // A JSON object keeps one of two equal keys silently; a second copy added by a later
+    // change could then replace a text unnoticed.
+    static const QRegularExpression keyAtLineStart(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*:)re",
+                                                   QRegularExpression::MultilineOption);
+    for (const QString& code : kLanguages) {
+        QFile file(":/i18n/" + code + ".lproj/Localizable.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << code.toStdString();
+        QSet<QString> seen;
+        for (auto match = keyAtLineStart.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            EXPECT_FALSE(seen.contains(key)) << code.toStdString() << " " << key.toStdString();
+            seen.insert(key);
+        }
+        EXPECT_EQ(seen.size(), table(code).size()) << code.toStdString();
+    }
+}
+
 TEST(StringTablesTest, EveryKeyTheCodeLooksUpExists)
 {
     const QSet<QString> keys = keysLookedUpInTheSources();
