@@ -6,6 +6,8 @@
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
+#include "MeasureViewController.h"
+#include "PPGResultManager.h"
 #include "PlaceholderScreen.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
@@ -18,8 +20,9 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kUserInfoTab),
                  new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
-    for (const char* identifier : {tabs::kSetupTab, tabs::kMeasureTab})
-        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kSetupTab), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kMeasureTab),
+                 new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
     for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})

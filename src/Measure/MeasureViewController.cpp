@@ -331,9 +331,9 @@ bool MeasureViewController::saveMissingFiles(PendingSave& save)
         return true; // nobody to store it for: nothing is kept, the result tab comes anyway
     PPGResultManager& files = services_.files;
     if (!save.pulseSaved)
-        save.pulseSaved = files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"));
+        save.pulseSaved = files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"), save.time);
     if (save.pulseSaved && !save.intervalSaved)
-        save.intervalSaved = files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"));
+        save.intervalSaved = files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"), save.time);
     if (!save.pulseSaved || !save.intervalSaved) {
         // A list that already holds the pulse file is out of date.
         if (save.pulseSaved)

@@ -80,6 +80,12 @@ PPGResultManager& PPGResultManager::shared()
 bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
                                        std::int64_t count, const QString& extension)
 {
+    return saveMeasurement(person, samples, count, extension, Clock::now());
+}
+
+bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
+                                       std::int64_t count, const QString& extension, const QDateTime& time)
+{
     if (person.userNO < 1) {
         reportSaveError(QStringLiteral("the person has no number yet"));
         return false;
@@ -88,9 +94,8 @@ bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const s
         reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()));
         return false;
     }
-    const QDateTime now = Clock::now();
     const auto index = std::int64_t(loadResultList(person, extension).size()) + 1;
-    const QString name = PPGResultInfo::sampleFileName(count, person.userNO, now, index, extension);
+    const QString name = PPGResultInfo::sampleFileName(count, person.userNO, time, index, extension);
     QString error;
     if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
                              encodeSamples(samples.first(std::size_t(count))), &error)) {

@@ -79,6 +79,17 @@ TEST_F(PPGResultManagerTest, SaveNamesTheFileWithTimeAndNextIndexOfItsKind)
     EXPECT_EQ(readFile(inData("a100b9c20240305d0910e1f.ptg")), encodeSamples(std::span(samples).first(100)));
 }
 
+TEST_F(PPGResultManagerTest, SaveWithAGivenTimeNamesTheFileWithThatTimeNotTheClocks)
+{
+    // The two files of one recording, saved on either side of a minute's change.
+    FixedClock clock(kMarch5.addSecs(60));
+    const std::vector<std::int32_t> samples(100, 5);
+    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 100, "ptg", kMarch5));
+    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 100, "int", kMarch5));
+    EXPECT_TRUE(QFileInfo::exists(inData("a100b7c20240305d0910e1f.ptg")));
+    EXPECT_TRUE(QFileInfo::exists(inData("a100b7c20240305d0910e1f.int")));
+}
+
 TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
 {
     FixedClock clock(kMarch5);
