@@ -1,6 +1,7 @@
 // The serial-port layer against a simulated sensor on a pseudo-terminal: the real QSerialPort
 // code, with the simulator recording what reached the line.
 #include "QtEventWait.h"
+#include "SensorLineHelpers.h"
 #include "SensorSimulator.h"
 #include "SerialPort.h"
 #include "SerialPortList.h"
@@ -20,6 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SensorOptions;
 using sim::SensorSimulator;
+using testing::fastCounter;
+using testing::packetBytes;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
@@ -58,26 +61,8 @@ std::vector<std::uint8_t> toBytes(const QByteArray& block)
     return {block.begin(), block.end()};
 }
 
-std::vector<std::uint8_t> packetBytes(const std::vector<sim::SensorPacket>& packets)
-{
-    std::vector<std::uint8_t> bytes;
-    for (const sim::SensorPacket& p : packets)
-        bytes.insert(bytes.end(), {0xFF, std::uint8_t(p.rawPulse >> 8), std::uint8_t(p.rawPulse),
-                                   std::uint8_t(p.rawInterval >> 8), std::uint8_t(p.rawInterval)});
-    return bytes;
-}
-
 const QByteArray kPreview("\x70\x55", 2);
 const QByteArray kEnd("\xAA", 1);
-
-SensorOptions fastCounter(std::int64_t budget)
-{
-    SensorOptions options;
-    options.wave = SensorOptions::Wave::Counter;
-    options.packetsPerSecond = 0;
-    options.packetBudget = budget;
-    return options;
-}
 
 // Qt's own warnings ("QIODevice::write (QSerialPort): device not open") land here.
 QStringList g_qtWarnings;
