@@ -12,14 +12,6 @@ constexpr std::int32_t supportedType = 2;
 constexpr std::int32_t decimateTo100PerSecond = 2; // the argument's value, not the factor
 constexpr std::int32_t decimationFactor = 5;
 constexpr std::int32_t minimumSamples = 9000;      // the initial threshold reads up to 1799
-constexpr std::int32_t windowLength = 120;
-
-_PTGRESULT initialisedResult()
-{
-    _PTGRESULT result{};
-    CPtgDsp::InitPTGResult(result, windowLength);
-    return result;
-}
 
 } // namespace
 
@@ -27,7 +19,7 @@ _PTGRESULT CPtgDsp::RunPipeline(const PtgRunRules& rules, const PtgSignals& sign
 {
     DetectBeats(rules, signals);
     FillWindows(rules, signals);
-    _PTGRESULT result = initialisedResult();
+    _PTGRESULT result = InitialisedPTGResult();
     RunResultStage(result, typing);
     ReleaseBeatTable();
     return result;
@@ -51,7 +43,7 @@ _PTGRESULT CPtgDsp::APGAnalysis(const double* samples, std::int32_t n, std::int3
     consolePrintf("dbpPTGData %d", n);
     if (type != supportedType || decimation != decimateTo100PerSecond || n < minimumSamples
         || samples == nullptr || intervals == nullptr)
-        return initialisedResult();
+        return InitialisedPTGResult();
 
     const std::int32_t count = n / decimationFactor;
     std::vector<double> decimated(static_cast<std::size_t>(count));

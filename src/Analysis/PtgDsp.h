@@ -53,6 +53,8 @@ public:
 
     // Result stage.
     static void InitPTGResult(_PTGRESULT& result, std::int32_t count);
+    // A record initialised over the whole window: what every entry returns when it cannot run.
+    static _PTGRESULT InitialisedPTGResult();
     static double FindIndex(const double* amplitudes);
     static std::int32_t FindType(const double* amplitudes);
     static std::int32_t iFindType_Detail(std::int32_t detailedType);

@@ -12,14 +12,6 @@ namespace tessarin::engine {
 namespace {
 
 constexpr std::int32_t minimumSamples = 9000;
-constexpr std::int32_t windowLength = 120;
-
-_PTGRESULT initialisedResult()
-{
-    _PTGRESULT result{};
-    CPtgDsp::InitPTGResult(result, windowLength);
-    return result;
-}
 
 } // namespace
 
@@ -50,7 +42,7 @@ _PTGRESULT CPtgDsp::APGAnalysis_20160201(const double* samples, std::int32_t n, 
     consolePrintf("dbpPTGData %d", n);
     // Analysis types 0 and 1 name typing operations this class does not have.
     if (type != 2 || n < minimumSamples || samples == nullptr || intervals == nullptr)
-        return initialisedResult();
+        return InitialisedPTGResult();
     return RunOlderEntry(samples, n, intervals, attempt, OlderThreshold::ThreeWindowMedian,
                          PtgTyping::DetailedAndClass);
 }
@@ -59,7 +51,7 @@ _PTGRESULT CPtgDsp::APGAnalysis_20130411(const double* samples, std::int32_t n, 
                                          std::int32_t type, std::int32_t attempt)
 {
     if (type < 0 || type > 2 || n < minimumSamples || samples == nullptr || intervals == nullptr)
-        return initialisedResult();
+        return InitialisedPTGResult();
     return RunOlderEntry(samples, n, intervals, attempt, OlderThreshold::FirstHalfMaximum,
                          type == 1 ? PtgTyping::DetailedOnly : PtgTyping::DetailedAndClass);
 }

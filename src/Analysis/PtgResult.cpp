@@ -31,6 +31,13 @@ void CPtgDsp::InitPTGResult(_PTGRESULT& result, std::int32_t count)
     result.type = -1;
 }
 
+_PTGRESULT CPtgDsp::InitialisedPTGResult()
+{
+    _PTGRESULT result{};
+    InitPTGResult(result, windowLength);
+    return result;
+}
+
 void CPtgDsp::TypeBeat(_PWDATA& beat, PtgTyping typing)
 {
     beat.dAgingIndex = FindIndex(beat.dAmp.data());

@@ -52,15 +52,18 @@ std::optional<QBrush> printBarBrush(const QList<QColor>& colors, const QList<dou
     return QBrush(gradient);
 }
 
-void strokeGuideMarker(QPainter& painter, const QRectF& bounds, const std::array<QLineF, 3>& marker,
-                       const QColor& color, qreal width)
+void strokeGuideInterval(QPainter& painter, const QRectF& bounds, BAR_MODE mode, double minValue,
+                         double maxValue, const GuideInterval& guide, const QColor& color)
 {
+    const auto marker = guideMarker(bounds.size(), mode, minValue, maxValue, guide);
+    if (!marker)
+        return;
     QPainterPath path;
-    for (const QLineF& segment : marker) {
+    for (const QLineF& segment : *marker) {
         path.moveTo(view::qtPoint(bounds, segment.p1()));
         path.lineTo(view::qtPoint(bounds, segment.p2()));
     }
-    painter.setPen(strokePen(color, width));
+    painter.setPen(strokePen(color, guide.guideLineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 }

@@ -20,8 +20,9 @@ std::optional<QBrush> screenBarBrush(const QList<QColor>& colors, GRADIENT_DIR d
 std::optional<QBrush> printBarBrush(const QList<QColor>& colors, const QList<double>& locations,
                                     GRADIENT_DIR direction, const QRectF& qtBar);
 
-// The I-beam marker in upward coordinates inside `bounds`.
-void strokeGuideMarker(QPainter& painter, const QRectF& bounds, const std::array<QLineF, 3>& marker,
-                       const QColor& color, qreal width);
+// The guide interval's I-beam marker in upward coordinates inside `bounds`, stroked at the
+// interval's line width; nothing when the values give no marker.
+void strokeGuideInterval(QPainter& painter, const QRectF& bounds, BAR_MODE mode, double minValue,
+                         double maxValue, const GuideInterval& guide, const QColor& color);
 
 } // namespace tessarin::graph

@@ -43,11 +43,9 @@ void PrintBarGraphView::paint(QPainter& painter, const QRectF& bounds) const
             painter.drawRect(bar);
         }
     }
-    if (shouldGuidLine) {
-        if (const auto marker = graph::guideMarker(area, barMode, minValue, maxValue,
-                                                   {minGuideLine, maxGuideLine, guideLineWidth}))
-            graph::strokeGuideMarker(painter, bounds, *marker, guideLineColor, guideLineWidth);
-    }
+    if (shouldGuidLine)
+        graph::strokeGuideInterval(painter, bounds, barMode, minValue, maxValue,
+                                   {minGuideLine, maxGuideLine, guideLineWidth}, guideLineColor);
     painter.restore();
 }
 

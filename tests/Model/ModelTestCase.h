@@ -2,22 +2,13 @@
 // Base of the model tests: every test starts from an empty Documents folder, no stored
 // language choice, the compiled-in string tables, an English-speaking user and the
 // system clock, whatever the test before it did.
-#include "Bundle.h"
 #include "Clock.h"
+#include "QtFixtureDefaults.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QString>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tessarin::testing {
 
@@ -46,12 +37,7 @@ private:
     static void reset()
     {
         QDir(documents()).removeRecursively();
-        QSettings defaults(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
-                           QStringLiteral("Tessarin"));
-        defaults.clear();
-        defaults.sync();
-        Bundle::main().setRoot(QStringLiteral(":/i18n"));
-        Bundle::main().setPreferredLanguages(QStringList{QStringLiteral("en-US")});
+        resetDefaultsAndLanguage();
         Clock::useSystemTime();
     }
 };

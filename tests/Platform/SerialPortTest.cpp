@@ -1,14 +1,14 @@
 // The serial-port layer against a simulated sensor on a pseudo-terminal: the real QSerialPort
 // code, with the simulator recording what reached the line.
+#include "QtEventWait.h"
+#include "SensorLineHelpers.h"
+#include "SensorSimulator.h"
 #include "SerialPort.h"
 #include "SerialPortList.h"
-#include "SensorSimulator.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,22 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SensorOptions;
 using sim::SensorSimulator;
+using testing::fastCounter;
+using testing::packetBytes;
+using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
-
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout = kWait)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 void processEventsFor(std::chrono::milliseconds period)
 {
@@ -71,26 +61,8 @@ std::vector<std::uint8_t> toBytes(const QByteArray& block)
     return {block.begin(), block.end()};
 }
 
-std::vector<std::uint8_t> packetBytes(const std::vector<sim::SensorPacket>& packets)
-{
-    std::vector<std::uint8_t> bytes;
-    for (const sim::SensorPacket& p : packets)
-        bytes.insert(bytes.end(), {0xFF, std::uint8_t(p.rawPulse >> 8), std::uint8_t(p.rawPulse),
-                                   std::uint8_t(p.rawInterval >> 8), std::uint8_t(p.rawInterval)});
-    return bytes;
-}
-
 const QByteArray kPreview("\x70\x55", 2);
 const QByteArray kEnd("\xAA", 1);
-
-SensorOptions fastCounter(std::int64_t budget)
-{
-    SensorOptions options;
-    options.wave = SensorOptions::Wave::Counter;
-    options.packetsPerSecond = 0;
-    options.packetBudget = budget;
-    return options;
-}
 
 // Qt's own warnings ("QIODevice::write (QSerialPort): device not open") land here.
 QStringList g_qtWarnings;
@@ -218,14 +190,14 @@ TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
     port->open();
     ASSERT_TRUE(port->isOpen());
     EXPECT_TRUE(port->sendData(kPreview));
-    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == 50; }));
-    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() == 250; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == 50; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() == 250; }, kWait));
 
     // The end of a measurement: the end command twice, then the close at once.
     EXPECT_TRUE(port->sendData(kEnd));
     EXPECT_TRUE(port->sendData(kEnd));
     port->close();
-    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 4; }, kWait));
 
     const std::vector<sim::ReceivedChunk> chunks = sensor.receivedChunks();
     ASSERT_FALSE(chunks.empty());
@@ -233,7 +205,7 @@ TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
     EXPECT_EQ(chunks.front().packetsSentBefore, 0);
     EXPECT_EQ(sensor.receivedBytes(), (std::vector<std::uint8_t>{0x70, 0x55, 0xAA, 0xAA}));
     EXPECT_TRUE(sensor.unexpectedBytes().empty());
-    EXPECT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }, kWait));
     EXPECT_EQ(recorder.count("error"), 0);
 }
 
@@ -248,10 +220,10 @@ TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)
 
     port->open();
     port->sendData(kPreview);
-    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() >= 50'000; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() >= 50'000; }, kWait));
     port->sendData(kEnd);
     port->close();
-    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }, kWait));
     const std::vector<std::uint8_t> sent = packetBytes(sensor.sentPackets());
     const std::vector<std::uint8_t> received = toBytes(recorder.bytes);
     ASSERT_LE(received.size(), sent.size());
@@ -276,9 +248,9 @@ TEST(SerialPortRemoved, AHangUpMidStreamIsOneRemovalAndTheCloseFollows)
 
     port->open();
     port->sendData(kPreview);
-    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }, kWait));
     sensor.hangUp();
-    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }, kWait));
     processEventsFor(kQuietPeriod); // the read-error storm would show here
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "removed", "closed"}));
     EXPECT_FALSE(port->isOpen());
@@ -302,7 +274,7 @@ TEST(SerialPortRemoved, ASimulatorProcessThatExitsIsOneRemoval)
         }
     } reaper{simulator};
     ASSERT_TRUE(simulator.waitForStarted(static_cast<int>(kWait.count())));
-    ASSERT_TRUE(waitUntil([&] { return simulator.canReadLine(); }));
+    ASSERT_TRUE(waitUntil([&] { return simulator.canReadLine(); }, kWait));
     const QString path = QString::fromLocal8Bit(simulator.readLine()).trimmed();
 
     SerialPortHandle port = SerialPort::fromDevicePath(path);
@@ -310,11 +282,11 @@ TEST(SerialPortRemoved, ASimulatorProcessThatExitsIsOneRemoval)
     PortRecorder recorder(*port);
     port->open();
     port->sendData(kPreview);
-    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }, kWait));
 
     simulator.kill(); // unplugged
     ASSERT_TRUE(simulator.waitForFinished(static_cast<int>(kWait.count())));
-    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("removed") > 0; }, kWait));
     processEventsFor(kQuietPeriod);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "removed", "closed"}));
     EXPECT_TRUE(recorder.errors.isEmpty());
@@ -338,7 +310,7 @@ TEST(SerialPortLifetime, APortReleasedInsideItsOwnNotificationsIsSafe)
     });
     port->open();
     port->sendData(kPreview);
-    ASSERT_TRUE(waitUntil([&] { return blocks == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return blocks == 1; }, kWait));
 
     // And as the serial window does on a removal.
     port->open();
@@ -348,9 +320,9 @@ TEST(SerialPortLifetime, APortReleasedInsideItsOwnNotificationsIsSafe)
         port.reset();
     });
     port->sendData(kPreview);
-    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() > 100; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() > 100; }, kWait));
     sensor.hangUp();
-    ASSERT_TRUE(waitUntil([&] { return removals == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return removals == 1; }, kWait));
     processEventsFor(kQuietPeriod);
     EXPECT_EQ(port, nullptr);
     EXPECT_EQ(blocks, 1);

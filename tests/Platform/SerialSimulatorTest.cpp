@@ -1,5 +1,6 @@
 // The pulse-sensor simulator that the serial tests stand on: what it streams, when, and how it
 // answers (never) the host's commands. The host side here is a bare descriptor on the pty.
+#include "SensorLineHelpers.h"
 #include "SensorSimulator.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+using tessarin::testing::fastCounter;
+using tessarin::testing::packetBytes;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuiet = 200ms;
@@ -56,24 +59,6 @@ public:
 private:
     int m_fd;
 };
-
-Bytes packetBytes(const std::vector<SensorPacket>& packets)
-{
-    Bytes bytes;
-    for (const SensorPacket& p : packets)
-        bytes.insert(bytes.end(), {0xFF, std::uint8_t(p.rawPulse >> 8), std::uint8_t(p.rawPulse),
-                                   std::uint8_t(p.rawInterval >> 8), std::uint8_t(p.rawInterval)});
-    return bytes;
-}
-
-SensorOptions fastCounter(std::int64_t budget)
-{
-    SensorOptions options;
-    options.wave = SensorOptions::Wave::Counter;
-    options.packetsPerSecond = 0;
-    options.packetBudget = budget;
-    return options;
-}
 
 const Bytes kPreview{0x70, 0x55};
 

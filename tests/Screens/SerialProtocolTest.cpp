@@ -3,12 +3,11 @@
 #include "Console.h"
 #include "DeviceProtocol.h"
 #include "PacketDecoder.h"
+#include "QtEventWait.h"
 #include "SensorSimulator.h"
 #include "SerialPort.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,21 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SensorOptions;
 using sim::SensorSimulator;
+using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 30s;
-
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout = kWait)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 struct ReceivedPacket {
     std::int32_t sample = 0;
@@ -103,7 +90,7 @@ TEST(SerialProtocol, TenTimesTheSensorRateLosesAndRepeatsNoPacket)
     ReceivingScreen screen(sensor.devicePath());
     ASSERT_TRUE(screen.isOpen());
 
-    ASSERT_TRUE(waitUntil([&] { return screen.packets.size() >= std::size_t(kPackets); }))
+    ASSERT_TRUE(waitUntil([&] { return screen.packets.size() >= std::size_t(kPackets); }, kWait))
         << screen.packets.size() << " of " << kPackets;
     QCoreApplication::processEvents();
     ASSERT_EQ(screen.packets.size(), std::size_t(kPackets));
@@ -127,12 +114,12 @@ TEST(SerialProtocol, GarbageSplitWritesAndADroppedByteOnTheLine)
     ConsoleCapture console;
     ReceivingScreen screen(sensor.devicePath());
     ASSERT_TRUE(screen.isOpen());
-    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == kPackets; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.packetsSent() == kPackets; }, kWait));
 
     // Packet 10 lost a byte and swallows the header of packet 11, whose other four bytes are
     // dropped one by one; from packet 12 on the framing is right again.
     constexpr std::size_t kExpected = (kDamaged - 1) + 1 + (kPackets - kDamaged - 1);
-    ASSERT_TRUE(waitUntil([&] { return screen.packets.size() >= kExpected; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.packets.size() >= kExpected; }, kWait));
     QCoreApplication::processEvents();
     ASSERT_EQ(screen.packets.size(), kExpected);
     for (std::int64_t k = 1; k < kDamaged; ++k)
@@ -175,7 +162,7 @@ TEST(SerialProtocol, TheSensorHearsPreviewStartAndEndAtTheRightPackets)
     port->open();
     sendDeviceCommand(port.get(), DeviceCommand::Preview);
 
-    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }, kWait));
     EXPECT_TRUE(started);
     EXPECT_EQ(sensor.receivedBytes(), (std::vector<std::uint8_t>{0x70, 0x55, 0x11, 0xAA, 0xAA}));
     ASSERT_TRUE(sensor.startCommandAfter().has_value());

@@ -3,28 +3,21 @@
 // compiled-in string tables with an English-speaking user, stores over the test's own
 // files, a recorded port list and alerts answered by a script.
 #include "AlertScript.h"
-#include "Bundle.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
 #include "DeletePassword.h"
 #include "Localize.h"
+#include "QtFixtureDefaults.h"
 #include "SerialPortList.h"
 #include "ShellServices.h"
 #include "UserManager.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tessarin::testing {
 
@@ -83,12 +76,7 @@ private:
     {
         QDir(documentsFolderPath()).removeRecursively();
         QDir(QDir::homePath() + QStringLiteral("/installation")).removeRecursively();
-        QSettings defaults(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
-                           QStringLiteral("Tessarin"));
-        defaults.clear();
-        defaults.sync();
-        Bundle::main().setRoot(QStringLiteral(":/i18n"));
-        Bundle::main().setPreferredLanguages(QStringList{QStringLiteral("en-US")});
+        resetDefaultsAndLanguage();
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+// What the Qt suites' fixtures share, for those suites only (the support library itself stays
+// standard library only and never includes this header): readable failures for texts, and
+// the per-user state every test starts from.
+#include "Bundle.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tessarin::testing {
+
+// No stored defaults (so no language choice) and the compiled-in string tables read by an
+// English-speaking user.
+inline void resetDefaultsAndLanguage()
+{
+    QSettings defaults(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
+                       QStringLiteral("Tessarin"));
+    defaults.clear();
+    defaults.sync();
+    Bundle::main().setRoot(QStringLiteral(":/i18n"));
+    Bundle::main().setPreferredLanguages(QStringList{QStringLiteral("en-US")});
+}
+
+} // namespace tessarin::testing
