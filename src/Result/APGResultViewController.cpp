@@ -251,9 +251,10 @@ void APGResultViewController::showScoreBar(double value, QLabel& label, QLabel& 
 void APGResultViewController::showCommentArea(PPGResultInfo& result)
 {
     if (isInputMode()) {
-        const QString note = services_.notes.loadComment(result);
-        tvComment->setPlainText(note);
-        commentBack = note;
+        tvComment->setPlainText(services_.notes.loadComment(result));
+        // The note as the text area holds it: it writes line ends, no-break spaces and line
+        // separators of a note written elsewhere as plain ones, which is no edit.
+        commentBack = tvComment->toPlainText();
         noteOwner_ = shownResult();
         return;
     }

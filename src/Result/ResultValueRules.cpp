@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace tessarin::result {
 namespace {
@@ -37,12 +38,14 @@ bool isNegativeZeroText(const QString& text)
 
 QString printfText(const char* format, double value)
 {
-    std::array<char, 64> buffer{};
-    // Only the fixed formats of this program reach here, never a string-table text.
-    const int length = std::snprintf(buffer.data(), buffer.size(), format, value);
+    // Only the fixed formats of this program reach here, never a string-table text. The
+    // first call measures, so a long number is written whole rather than cut.
+    const int length = std::snprintf(nullptr, 0, format, value);
     if (length < 0)
         return {};
-    return QString::fromLatin1(buffer.data(), std::min<int>(length, int(buffer.size()) - 1));
+    std::vector<char> buffer(std::size_t(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, value);
+    return QString::fromLatin1(buffer.data(), length);
 }
 
 } // namespace

@@ -310,6 +310,27 @@ TEST_F(APGResultScreenTest, TypedNoteIsSavedOnOkAndNotOnCancel)
     EXPECT_EQ(world.tabs.last(), "mainTab");
 }
 
+TEST_F(APGResultScreenTest, AnUnchangedNoteWithOtherLineEndsOrFixedSpacesDoesNotAsk)
+{
+    // Notes written elsewhere may end their lines with CR LF, hold a no-break space or a
+    // line separator; the text area shows them as plain lines and spaces, and an operator
+    // who changed nothing is not asked to save.
+    useTypedNotes();
+    world.notes.notes[kApgNewest] = QStringLiteral("line one\r\nline\u00A0two\u2028three");
+    APGResultViewController screen(world.services());
+    show(screen);
+    world.questions.answers = {true};
+    screen.clickMain();
+    EXPECT_TRUE(world.questions.asked.isEmpty());
+    EXPECT_EQ(world.notes.saves, 0);
+    EXPECT_EQ(world.tabs, QStringList{"mainTab"});
+    // An edit still asks.
+    screen.commentView().appendPlainText(QStringLiteral("four"));
+    world.questions.answers = {false};
+    screen.clickMain();
+    EXPECT_EQ(world.questions.asked.size(), 1);
+}
+
 TEST_F(APGResultScreenTest, AFailedSaveIsToldAndKeepsTheTextAndTheScreen)
 {
     useTypedNotes();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace tessarin::result {
@@ -115,6 +117,12 @@ TEST(ResultValueRulesTest, ShownNumbers)
     EXPECT_EQ(numberText("%2.1f%%", 0), "0.0%");
     EXPECT_EQ(numberText("%2.1f%%", -0.01), "0.0%");
     EXPECT_EQ(numberText("%2.1f%%", kNaN), "");
+    // A long number is written whole, never cut at a buffer's end.
+    for (double big : {1e70, -1e70}) {
+        std::array<char, 128> whole{};
+        std::snprintf(whole.data(), whole.size(), "%.f", big);
+        EXPECT_EQ(numberText("%.f", big), QString::fromLatin1(whole.data())) << big;
+    }
     EXPECT_EQ(heartRateText(-1), "");
     EXPECT_EQ(heartRateText(kNaN), "");
     EXPECT_EQ(heartRateText(72.4), "72");
