@@ -87,7 +87,6 @@ void APGResultViewController::willAppear()
                             localized(QStringLiteral("report1_btn_print_down")));
     refreshCaptions();
     clearResult();
-    tvComment->setReadOnly(!isInputMode());
     scheduleLoad();
 }
 
@@ -121,6 +120,8 @@ void APGResultViewController::clearShownResult()
     tvComment->clear();
     commentBack.clear();
     noteOwner_.reset();
+    // Text typed where no result's note is shown would be dropped unasked: nothing to type into.
+    tvComment->setReadOnly(true);
     ptgGraph->clearGraph();
     apgGraph->clearGraph();
     spGraph->value = 0;
@@ -256,9 +257,11 @@ void APGResultViewController::showCommentArea(PPGResultInfo& result)
         // separators of a note written elsewhere as plain ones, which is no edit.
         commentBack = tvComment->toPlainText();
         noteOwner_ = shownResult();
+        tvComment->setReadOnly(!noteOwner_);
         return;
     }
     noteOwner_.reset();
+    tvComment->setReadOnly(true);
     tvComment->setPlainText(automaticComment(result));
 }
 

@@ -391,8 +391,10 @@ TEST_F(APGResultScreenTest, ANoteIsNeverWrittenFromAStaleText)
     world.notes.notes[kApgOldest] = "old note";
     APGResultViewController screen(world.services());
     show(screen);
-    // The screen is cleared on the next appearance; before its load runs, nothing is owned.
+    // The screen is cleared on the next appearance; before its load runs, nothing is owned
+    // and nothing can be typed.
     screen.willAppear();
+    EXPECT_TRUE(screen.commentView().isReadOnly());
     world.questions.answers = {true};
     screen.clickMain();
     EXPECT_TRUE(world.questions.asked.isEmpty());
@@ -404,6 +406,7 @@ TEST_F(APGResultScreenTest, ANoteIsNeverWrittenFromAStaleText)
     screen.clickResultPopup(2);
     EXPECT_EQ(screen.commentView().toPlainText(), "");
     EXPECT_EQ(screen.noteOwner(), nullptr);
+    EXPECT_TRUE(screen.commentView().isReadOnly());
     screen.commentView().setPlainText("typed");
     screen.clickNext();
     EXPECT_EQ(world.notes.saves, 0);
