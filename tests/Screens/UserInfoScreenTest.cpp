@@ -319,6 +319,26 @@ TEST_F(UserInfoScreen, KeysAndTheWheelEditAsTheMouseDoes)
     EXPECT_EQ(users().findUserByID(QStringLiteral("K200"))->genderType, GanderType::Female);   // nothing saved
 }
 
+// The year list is made when the screen is shown; a row chosen after the calendar year has
+// turned must still show (and so keep) the person's own birth year.
+TEST_F(UserInfoScreen, AYearTurnedSinceShowingKeepsTheBirthYear)
+{
+    storeFour();
+    ASSERT_EQ(popup(2).itemText(1), QStringLiteral("1914"));   // shown in 2024
+    Clock::setFixedNow(QDateTime(QDate(2025, 1, 1), QTime(0, 0, 5)));
+    clickRow(0);
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1980"));
+    choose(popup(0), QStringLiteral("Apr"));
+    EXPECT_EQ(state->selectedUserInfo->yearBirth, 1980);
+    EXPECT_EQ(state->selectedUserInfo->monthBirth, 4);
+
+    comeBack();   // shown again: the list now runs from 1915
+    EXPECT_EQ(popup(2).itemText(1), QStringLiteral("1915"));
+    clickRow(0);
+    EXPECT_EQ(popup(2).currentIndex(), 66);
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1980"));
+}
+
 TEST_F(UserInfoScreen, BackReturnsToTheMainScreenAndKeepsTheForm)
 {
     storeFour();
