@@ -133,6 +133,7 @@ void UserInfoViewController::setBirthPopupsDMY()
 void UserInfoViewController::setBirthPopups(people::BirthPopupOrder order)
 {
     m_popupOrder = order;
+    m_yearListYear = currentYear();
     // Month names follow the order's language: English for month-day-year, German for day-month-year.
     const LanguageType monthLanguage = !order.monthNames                      ? LanguageType::KOREAN
                                        : order.parts[0] == people::BirthPart::Month ? LanguageType::ENGLISH
@@ -142,7 +143,7 @@ void UserInfoViewController::setBirthPopups(people::BirthPopupOrder order)
         QStringList titles;
         switch (order.parts[i]) {
         case people::BirthPart::Year:
-            titles = people::yearTitles(localized(QStringLiteral("arr_year")), currentYear());
+            titles = people::yearTitles(localized(QStringLiteral("arr_year")), m_yearListYear);
             break;
         case people::BirthPart::Month:
             titles = people::monthTitles(localized(QStringLiteral("arr_month")), monthLanguage);
@@ -187,7 +188,9 @@ void UserInfoViewController::showBirthDate(const UserInfo& user)
         const std::int64_t value = part == people::BirthPart::Year    ? user.yearBirth
                                    : part == people::BirthPart::Month ? user.monthBirth
                                                                       : user.dayBirth;
-        popups[i]->setCurrentIndex(people::birthPartItemIndex(part, value, currentYear()));
+        // Counted from the list's own year: after a New Year's midnight on this screen the
+        // clock's year would point one item off, and a date edit would store that year.
+        popups[i]->setCurrentIndex(people::birthPartItemIndex(part, value, m_yearListYear));
     }
 }
 

@@ -109,6 +109,8 @@ private:
 
     PeopleTableModel* m_model = nullptr;
     people::BirthPopupOrder m_popupOrder;
+    // The calendar year the year list was made in; a row's year item is counted from it.
+    std::int64_t m_yearListYear = 0;
     GanderType m_setGander = GanderType::All;
     bool m_isUpdate = false;
 };

@@ -4,6 +4,8 @@
 #include "../Custom/WidgetScreenshot.h"
 #include "NamedImage.h"
 
+#include <QWheelEvent>
+
 namespace tessarin::testing {
 namespace {
 
@@ -268,6 +270,73 @@ TEST_F(UserInfoScreen, EveryLanguageHasTheBackgroundAndTheTenButtonImages)
             EXPECT_FALSE(button(name).hoverBackgroundImage().isNull()) << code.toStdString() << " " << name;
         }
     }
+}
+
+// The keyboard and the wheel reach the same handlers as the mouse: a pop-up changed by a key
+// or the wheel and a radio pressed with the space bar are edits of the selected person, and an arrow key in the
+// table chooses the next row without touching the one before.
+TEST_F(UserInfoScreen, KeysAndTheWheelEditAsTheMouseDoes)
+{
+    const auto press = [](QWidget& target, int key) {
+        target.setFocus();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&target, &up);
+    };
+    storeFour();
+    clickRow(0);
+    const std::shared_ptr<UserInfo> kimRow = state->selectedUserInfo;
+    press(table(), Qt::Key_Down);
+    const std::shared_ptr<UserInfo> person = state->selectedUserInfo;
+    ASSERT_EQ(person->strID, QStringLiteral("K200"));
+    EXPECT_EQ(nameField().text(), QStringLiteral("Kang"));
+    EXPECT_EQ(kimRow->strName, QStringLiteral("Kim"));
+    EXPECT_EQ((std::array{kimRow->yearBirth, kimRow->monthBirth, kimRow->dayBirth}),
+              (std::array<std::int64_t, 3>{1980, 3, 5}));
+
+    press(popup(0), Qt::Key_Down);   // month: Mar -> Apr
+    EXPECT_EQ(popup(0).currentText(), QStringLiteral("Apr"));
+    EXPECT_EQ(person->monthBirth, 4);
+    EXPECT_TRUE(screen().isUpdate());
+    press(popup(0), Qt::Key_Up);     // back to March: the object held April, so one more edit
+    EXPECT_EQ(person->monthBirth, 3);
+    EXPECT_TRUE(screen().isUpdate());
+
+    QComboBox& years = popup(2);
+    const QPointF centre(years.width() / 2.0, years.height() / 2.0);
+    QWheelEvent wheel(centre, years.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&years, &wheel);
+    ASSERT_NE(years.currentText(), QStringLiteral("1975"));
+    EXPECT_EQ(person->yearBirth, years.currentText().toLongLong());
+    EXPECT_TRUE(screen().isUpdate());
+
+    press(widget<QRadioButton>("maleRadio"), Qt::Key_Space);
+    EXPECT_TRUE(widget<QRadioButton>("maleRadio").isChecked());
+    EXPECT_EQ(person->genderType, GanderType::Male);
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K200"))->genderType, GanderType::Female);   // nothing saved
+}
+
+// The year list is made when the screen is shown; a row chosen after the calendar year has
+// turned must still show (and so keep) the person's own birth year.
+TEST_F(UserInfoScreen, AYearTurnedSinceShowingKeepsTheBirthYear)
+{
+    storeFour();
+    ASSERT_EQ(popup(2).itemText(1), QStringLiteral("1914"));   // shown in 2024
+    Clock::setFixedNow(QDateTime(QDate(2025, 1, 1), QTime(0, 0, 5)));
+    clickRow(0);
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1980"));
+    choose(popup(0), QStringLiteral("Apr"));
+    EXPECT_EQ(state->selectedUserInfo->yearBirth, 1980);
+    EXPECT_EQ(state->selectedUserInfo->monthBirth, 4);
+
+    comeBack();   // shown again: the list now runs from 1915
+    EXPECT_EQ(popup(2).itemText(1), QStringLiteral("1915"));
+    clickRow(0);
+    EXPECT_EQ(popup(2).currentIndex(), 66);
+    EXPECT_EQ(popup(2).currentText(), QStringLiteral("1980"));
 }
 
 TEST_F(UserInfoScreen, BackReturnsToTheMainScreenAndKeepsTheForm)
