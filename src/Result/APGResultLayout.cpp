@@ -19,23 +19,11 @@ constexpr int kRowTop = 136;
 constexpr int kRowHeight = 33;
 constexpr qreal kTableFont = 14;
 
-view::QvHoverNSButton* makeButton(const QString& name, QWidget* parent)
-{
-    auto* button = new view::QvHoverNSButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 void APGResultViewController::buildLayout()
 {
-    addCaption(QStringLiteral("IDS_SCREEN_APG_TITLE"), {40, 22, 430, 48}, 24);
-    addCaption(QStringLiteral("IDS_SCREEN_NAME"), {480, 14, 200, 20}, 11, Qt::AlignLeft, false);
-    lbName = addLabel({480, 34, 240, 36}, 19, Qt::AlignLeft, Qt::black, true);
-    addCaption(QStringLiteral("IDS_SCREEN_GENDER"), {730, 14, 140, 20}, 11, Qt::AlignLeft, false);
-    lbGender = addLabel({730, 34, 140, 36}, 19, Qt::AlignLeft);
-    place(resultListPopup, {880, 24, 456, 48});
+    buildHeader(QStringLiteral("IDS_SCREEN_APG_TITLE"));
 
     addCaption(QStringLiteral("IDS_SCREEN_PULSE_WAVE"), {46, 100, 580, 26}, 14);
     ptgGraph = new ScrollGraphView(this);
@@ -77,14 +65,7 @@ void APGResultViewController::buildLayout()
     tvComment->setPalette(palette);
     place(tvComment, {1040, 130, 290, 538}, 15);
 
-    btnBack = makeButton(QStringLiteral("btnBack"), this);
-    btnMain = makeButton(QStringLiteral("btnMain"), this);
-    btnPrint = makeButton(QStringLiteral("btnPrint"), this);
-    btnNext = makeButton(QStringLiteral("btnNext"), this);
-    place(btnBack, {30, 694, 170, 60});
-    place(btnMain, {210, 694, 170, 60});
-    place(btnPrint, {986, 694, 170, 60});
-    place(btnNext, {1166, 694, 170, 60});
+    buildNavigationButtons();
 }
 
 } // namespace tessarin

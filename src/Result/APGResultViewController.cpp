@@ -76,15 +76,7 @@ view::QvHoverNSButton& APGResultViewController::button(const QString& objectName
 void APGResultViewController::willAppear()
 {
     setBackgroundImage(localized(QStringLiteral("report_apg")));
-    const QColor clear(Qt::transparent);
-    btnBack->setBackground(clear, localized(QStringLiteral("result_btn_back")),
-                           localized(QStringLiteral("result_btn_back_down")));
-    btnNext->setBackground(clear, localized(QStringLiteral("result_btn_next")),
-                           localized(QStringLiteral("result_btn_next_down")));
-    btnMain->setBackground(clear, localized(QStringLiteral("result_btn_main")),
-                           localized(QStringLiteral("result_btn_main_down")));
-    btnPrint->setBackground(clear, localized(QStringLiteral("report1_btn_print")),
-                            localized(QStringLiteral("report1_btn_print_down")));
+    applyNavigationImages();
     refreshCaptions();
     clearResult();
     scheduleLoad();

@@ -91,12 +91,6 @@ private:
     QString automaticComment(const PPGResultInfo& result);
     bool isInputMode() const;
 
-    view::QvHoverNSButton* btnMain;
-    view::QvHoverNSButton* btnNext;
-    view::QvHoverNSButton* btnBack;
-    view::QvHoverNSButton* btnPrint;
-    QLabel* lbName;
-    QLabel* lbGender;
     ScrollGraphView* ptgGraph;
     ScrollGraphView* apgGraph;
     PictureView* imgType;

@@ -17,23 +17,11 @@ constexpr int kSpectralStep = 88;
 constexpr int kScoreTop = 402;
 constexpr int kScoreStep = 39;
 
-view::QvHoverNSButton* makeButton(const QString& name, QWidget* parent)
-{
-    auto* button = new view::QvHoverNSButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 void HRVResultViewController::buildLayout()
 {
-    addCaption(QStringLiteral("IDS_SCREEN_HRV_TITLE"), {40, 22, 430, 48}, 24);
-    addCaption(QStringLiteral("IDS_SCREEN_NAME"), {480, 14, 200, 20}, 11, Qt::AlignLeft, false);
-    lbName = addLabel({480, 34, 240, 36}, 19, Qt::AlignLeft, Qt::black, true);
-    addCaption(QStringLiteral("IDS_SCREEN_GENDER"), {730, 14, 140, 20}, 11, Qt::AlignLeft, false);
-    lbGender = addLabel({730, 34, 140, 36}, 19, Qt::AlignLeft);
-    place(resultListPopup, {880, 24, 456, 48});
+    buildHeader(QStringLiteral("IDS_SCREEN_HRV_TITLE"));
 
     addCaption(QStringLiteral("IDS_SCREEN_MEAN_HR"), {46, 100, 340, 24}, 14);
     lbHRT = addLabel({46, 126, 150, 72}, 46, Qt::AlignLeft, Qt::black, true);
@@ -80,14 +68,7 @@ void HRVResultViewController::buildLayout()
         scoreStates_[index] = addLabel({1180, top, 146, 36}, 13, Qt::AlignLeft, Qt::black, true);
     }
 
-    btnBack = makeButton(QStringLiteral("btnBack"), this);
-    btnMain = makeButton(QStringLiteral("btnMain"), this);
-    btnPrint = makeButton(QStringLiteral("btnPrint"), this);
-    btnNext = makeButton(QStringLiteral("btnNext"), this);
-    place(btnBack, {30, 694, 170, 60});
-    place(btnMain, {210, 694, 170, 60});
-    place(btnPrint, {986, 694, 170, 60});
-    place(btnNext, {1166, 694, 170, 60});
+    buildNavigationButtons();
 }
 
 } // namespace tessarin

@@ -94,15 +94,7 @@ void HRVResultViewController::setUpBars()
 void HRVResultViewController::willAppear()
 {
     setBackgroundImage(localized(QStringLiteral("report_hrv")));
-    const QColor clear(Qt::transparent);
-    btnBack->setBackground(clear, localized(QStringLiteral("result_btn_back")),
-                           localized(QStringLiteral("result_btn_back_down")));
-    btnNext->setBackground(clear, localized(QStringLiteral("result_btn_next")),
-                           localized(QStringLiteral("result_btn_next_down")));
-    btnMain->setBackground(clear, localized(QStringLiteral("result_btn_main")),
-                           localized(QStringLiteral("result_btn_main_down")));
-    btnPrint->setBackground(clear, localized(QStringLiteral("report1_btn_print")),
-                            localized(QStringLiteral("report1_btn_print_down")));
+    applyNavigationImages();
     refreshCaptions();
     clearResult();
     scheduleLoad();

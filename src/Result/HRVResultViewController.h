@@ -83,12 +83,6 @@ private:
     void showBars(const PPGResult& result);
     void showStates(const PPGResult& result);
 
-    view::QvHoverNSButton* btnMain;
-    view::QvHoverNSButton* btnNext;
-    view::QvHoverNSButton* btnBack;
-    view::QvHoverNSButton* btnPrint;
-    QLabel* lbName;
-    QLabel* lbGender;
     QLabel* lbHRT;
     QLabel* lbMaxHRT;
     QLabel* lbMinHRT;

@@ -23,6 +23,7 @@ class ProgressAlert;
 }
 namespace view {
 class CustomPopUpButton;
+class QvHoverNSButton;
 }
 
 class ResultScreenController : public ResultScreenBase {
@@ -73,11 +74,24 @@ protected:
     void selectTab(const QString& identifier);
     QString genderText() const;
 
+    // The parts both screens lay out alike: the title with the person's name and gender and
+    // the result pop-up on top, the back, main, print and next buttons below, and the
+    // images of those buttons, looked up again each time the screen appears.
+    void buildHeader(const QString& titleKey);
+    void buildNavigationButtons();
+    void applyNavigationImages();
+
     const ResultScreenServices services_;
     PPGResultList results;
     std::int64_t selectedIndex = 0;
     progress::ProgressAlert* pAlert;
     view::CustomPopUpButton* resultListPopup;
+    QLabel* lbName = nullptr;
+    QLabel* lbGender = nullptr;
+    view::QvHoverNSButton* btnMain = nullptr;
+    view::QvHoverNSButton* btnNext = nullptr;
+    view::QvHoverNSButton* btnBack = nullptr;
+    view::QvHoverNSButton* btnPrint = nullptr;
 
 private:
     QTimer loadTimer_;
