@@ -105,7 +105,8 @@ bool expectSimulatedIntervals(const SimulatedRecording& recording, const std::ve
     EXPECT_GE(written.size(), 3u);
     if (written.size() < 3)
         return false;
-    const double delayMs = written[1].beatTimeMs() - onsetMs(recording, latestOnsetBefore(recording, written[1].beatTimeMs()));
+    const double secondBeatMs = written[1].beatTimeMs();
+    const double delayMs = secondBeatMs - onsetMs(recording, latestOnsetBefore(recording, secondBeatMs));
     const auto offsetFromItsOnset = [&](const WrittenInterval& w) {
         return w.beatTimeMs() - delayMs - onsetMs(recording, nearestOnset(recording, w.beatTimeMs() - delayMs));
     };
