@@ -5,26 +5,6 @@
 #include <random>
 
 namespace tessarin::testing {
-namespace {
-
-double bump(double t, double delay, double width)
-{
-    const double z = (t - delay) / width;
-    return std::exp(-0.5 * z * z);
-}
-
-double beatValue(double t, const PulseShape& s)
-{
-    if (t < 0.0 || t > 1.6)
-        return 0.0;
-    const double systolicWidth = t < s.systolicDelayS ? s.systolicRiseWidthS : s.systolicFallWidthS;
-    return s.systolicAmplitude * bump(t, s.systolicDelayS, systolicWidth)
-         - s.notchDepth * bump(t, s.notchDelayS, s.notchWidthS)
-         + s.diastolicAmplitude * bump(t, s.diastolicDelayS, s.diastolicWidthS);
-}
-
-} // namespace
-
 PulseRecording generatePulseWave(std::span<const double> beatIntervalsMs, std::size_t sampleCount,
                                  const PulseShape& shape, double firstOnsetMs)
 {
@@ -41,15 +21,16 @@ PulseRecording generatePulseWave(std::span<const double> beatIntervalsMs, std::s
     std::mt19937 random(shape.seed);
     std::uniform_real_distribution<double> noise(-1.0, 1.0);
     recording.samples.assign(sampleCount, 0.0);
+    const double beatDurationMs = 1000.0 * sim::beatDurationS;
     std::size_t firstBeat = 0;
     for (std::size_t i = 0; i < sampleCount; ++i) {
         const double tMs = 1000.0 * double(i) / pulseSampleRateHz;
-        while (firstBeat < recording.beatOnsetsMs.size() && recording.beatOnsetsMs[firstBeat] < tMs - 1600.0)
+        while (firstBeat < recording.beatOnsetsMs.size() && recording.beatOnsetsMs[firstBeat] < tMs - beatDurationMs)
             ++firstBeat;
         double value = shape.dcOffset
                      + shape.wanderAmplitude * std::sin(2 * std::numbers::pi * shape.wanderHz * tMs / 1000.0);
         for (std::size_t k = firstBeat; k < recording.beatOnsetsMs.size() && recording.beatOnsetsMs[k] <= tMs; ++k)
-            value += beatValue((tMs - recording.beatOnsetsMs[k]) / 1000.0, shape);
+            value += sim::beatValue((tMs - recording.beatOnsetsMs[k]) / 1000.0, shape);
         if (shape.noiseAmplitude > 0)
             value += shape.noiseAmplitude * noise(random);
         recording.samples[i] = std::round(value); // the sensor delivers integers

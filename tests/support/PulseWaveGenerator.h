@@ -3,6 +3,8 @@
 // analyses: each beat is a systolic peak, a dicrotic notch and a diastolic wave on a DC
 // offset like a real sensor's. A plain sine or Gaussian has no b..e waves worth the name and
 // only exercises the analysis's invalid-beat paths.
+#include "BeatShape.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -11,18 +13,9 @@ namespace tessarin::testing {
 
 inline constexpr double pulseSampleRateHz = 500.0;
 
-// One beat, in sensor counts and seconds after the beat's onset.
-struct PulseShape {
-    double systolicAmplitude = 8000.0;
-    double systolicDelayS = 0.16;
-    double systolicRiseWidthS = 0.05; // a steep upstroke and a slower fall, as in a real pulse
-    double systolicFallWidthS = 0.12;
-    double notchDepth = 700.0;
-    double notchDelayS = 0.33;
-    double notchWidthS = 0.03;
-    double diastolicAmplitude = 3000.0;
-    double diastolicDelayS = 0.43;
-    double diastolicWidthS = 0.10;
+// A recording's beats (the simulator's beat shape, at this scale by default) and what the
+// sensor adds around them.
+struct PulseShape : sim::BeatShape {
     double dcOffset = 30000.0;
     double wanderAmplitude = 0.0; // slow baseline wander (breathing), counts
     double wanderHz = 0.25;

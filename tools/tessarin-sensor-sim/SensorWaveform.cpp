@@ -1,5 +1,7 @@
 #include "SensorWaveform.h"
 
+#include "BeatShape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,21 +12,29 @@ namespace tessarin::sim {
 namespace {
 
 constexpr double kSamplesPerSecond = 500.0;
-constexpr double kBaseline = 2000.0;  // of the stored sample
-constexpr double kAmplitude = 900.0;  // of the systolic peak above the baseline
-constexpr int kNoise = 16;            // +- on every sample
+constexpr double kBaseline = 2000.0;       // of the stored sample, between beats
+constexpr double kBeatScale = 0.15;        // of the designed beat: about 1200 from foot to peak
+constexpr double kRespirationHz = 0.25;
+constexpr double kWanderAmplitude = 30.0;  // breathing lifts and lowers the baseline a little
+constexpr int kNoise = 16;                 // +- on every sample
 
-double gaussian(double x, double centre, double width)
+const BeatShape& sensorBeat()
 {
-    const double z = (x - centre) / width;
-    return std::exp(-z * z);
+    static const BeatShape beat = scaledBeat(BeatShape{}, kBeatScale);
+    return beat;
 }
 
-// One beat over its phase 0..1: the systolic upstroke and peak, the notch where the two waves
-// meet, the smaller diastolic wave, then the run-off towards the next beat.
-double beatShape(double phase)
+// Beat lengths stay within 20..200 beats a minute, whatever rate was asked for (not a
+// number gives the shortest).
+std::int64_t beatLengthSamples(double intervalMs)
 {
-    return gaussian(phase, 0.16, 0.065) + 0.42 * gaussian(phase, 0.42, 0.09) + 0.12 * (1.0 - phase);
+    const double bounded = intervalMs >= 300.0 ? std::min(intervalMs, 3000.0) : 300.0;
+    return std::llround(bounded * kSamplesPerSecond / 1000.0);
+}
+
+double sineAt(double hz, double seconds, double phase = 0.0)
+{
+    return std::sin(2.0 * std::numbers::pi * hz * seconds + phase);
 }
 
 std::vector<std::int32_t> readInt32File(const std::string& path)
@@ -54,32 +64,42 @@ PulseWave::PulseWave(double heartRateBpm, std::uint32_t seed)
     : m_meanIntervalMs(60000.0 / heartRateBpm)
     , m_random(seed)
 {
-    // The stream starts in the run-off of a beat, so the first packets carry no interval.
-    m_beatLength = std::llround(m_meanIntervalMs / 2.0);
-    m_beatStart = -m_beatLength * 6 / 10;
+    // The stream starts in the run-off of a beat, 60 % through it, with the beat before it
+    // still fading; the first packets carry no interval.
+    const std::int64_t length = beatLengthSamples(m_meanIntervalMs);
+    const std::int64_t intoBeat = length * 6 / 10;
+    m_onsets = {-length - intoBeat, -intoBeat};
+    m_nextOnset = length - intoBeat;
 }
 
-void PulseWave::beginBeat()
+std::int64_t PulseWave::nextBeatLength()
 {
     const double t = static_cast<double>(m_sampleIndex) / kSamplesPerSecond;
-    const double respiration = 45.0 * std::sin(2.0 * std::numbers::pi * 0.25 * t);
-    const double slow = 30.0 * std::sin(2.0 * std::numbers::pi * 0.1 * t + 1.0);
+    const double respiration = 45.0 * sineAt(kRespirationHz, t);
+    const double slow = 30.0 * sineAt(0.1, t, 1.0);
     const double jitter = static_cast<double>(static_cast<int>(m_random() % 21) - 10);
-    const double intervalMs = std::max(300.0, m_meanIntervalMs + respiration + slow + jitter);
-    m_beatStart = m_sampleIndex;
-    m_beatLength = std::llround(intervalMs / 2.0);
-    m_rawInterval = static_cast<std::uint16_t>(m_beatLength);
+    return beatLengthSamples(m_meanIntervalMs + respiration + slow + jitter);
 }
 
 SensorPacket PulseWave::next()
 {
-    if (m_sampleIndex - m_beatStart >= m_beatLength)
-        beginBeat();
-    const double phase = static_cast<double>(m_sampleIndex - m_beatStart) / static_cast<double>(m_beatLength);
+    if (m_sampleIndex == m_nextOnset) {
+        m_rawInterval = static_cast<std::uint16_t>(m_sampleIndex - m_onsets.back());
+        m_onsets.push_back(m_sampleIndex);
+        m_nextOnset = m_sampleIndex + nextBeatLength();
+    }
+    const double beatDuration = beatDurationS * kSamplesPerSecond;
+    while (m_onsets.size() > 1 && static_cast<double>(m_sampleIndex - m_onsets.front()) > beatDuration)
+        m_onsets.pop_front();
+
+    const double t = static_cast<double>(m_sampleIndex) / kSamplesPerSecond;
+    double value = kBaseline + kWanderAmplitude * sineAt(kRespirationHz, t);
+    for (const std::int64_t onset : m_onsets)
+        value += beatValue(static_cast<double>(m_sampleIndex - onset) / kSamplesPerSecond, sensorBeat());
     // A plain modulo keeps the noise the same with every standard library, unlike the distributions.
     const int noise = static_cast<int>(m_random() % (2 * kNoise + 1)) - kNoise;
     ++m_sampleIndex;
-    return {rawPulseForSample(kBaseline + kAmplitude * beatShape(phase) + noise), m_rawInterval};
+    return {rawPulseForSample(value + noise), m_rawInterval};
 }
 
 SampleFileWave::SampleFileWave(const std::string& pulsePath, const std::string& intervalPath)

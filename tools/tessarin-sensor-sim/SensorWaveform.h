@@ -2,6 +2,7 @@
 // What the simulated sensor streams: one raw pulse and one raw interval per packet, as the
 // sensor puts them on the line (the application stores 4096 - raw pulse, and raw interval x 2 ms).
 #include <cstdint>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,23 +29,33 @@ constexpr std::uint16_t counterRawInterval(std::int64_t k)
     return k % 7 == 0 ? 0 : static_cast<std::uint16_t>(300 + k % 200);
 }
 
-// A pulse wave at 500 samples per second: each beat a systolic peak, a dicrotic notch and a
-// diastolic wave, the beat intervals varying with a respiratory (0.25 Hz) and a slower
-// (0.1 Hz) component plus a little seeded jitter, and seeded noise of +-16 on every sample,
-// so that no block of 100 samples is ever flat.
+// The default wave: a pulse at 500 samples per second that the analyses read like a real one.
+// Each beat is the designed beat shape (steep systolic upstroke, slower fall, dicrotic notch,
+// diastolic wave) at the sensor's scale, on a DC offset of 2000 with a slight respiratory
+// wander, overlapping the next beat as a real pulse does. The beat intervals vary with a
+// respiratory (0.25 Hz) and a slower (0.1 Hz) component plus a little seeded jitter, and every
+// sample carries seeded noise of +-16, so that no block of 100 samples is ever flat.
+//
+// A packet's interval is the one that ended with the latest beat, as the sensor measures it;
+// the sensor was already on the finger before the stream, so only the packets before the
+// stream's first beat carry 0.
 class PulseWave {
 public:
     PulseWave(double heartRateBpm, std::uint32_t seed);
     SensorPacket next();
 
+    // Sample index (0 = the stream's first packet) of the latest beat's onset so far; negative
+    // before the stream's first beat.
+    std::int64_t latestBeatOnset() const { return m_onsets.back(); }
+
 private:
-    void beginBeat();
+    std::int64_t nextBeatLength(); // samples, from the rate and the modulation at this time
 
     double m_meanIntervalMs;
     std::mt19937 m_random;
     std::int64_t m_sampleIndex = 0;
-    std::int64_t m_beatStart = 0;
-    std::int64_t m_beatLength = 0; // samples
+    std::deque<std::int64_t> m_onsets; // the beats still adding to the wave, earliest first
+    std::int64_t m_nextOnset = 0;
     std::uint16_t m_rawInterval = 0;
 };
 
