@@ -15,10 +15,10 @@ constexpr std::int32_t minimumSamples = 9000;      // the initial threshold read
 
 } // namespace
 
-_PTGRESULT CPtgDsp::RunPipeline(const PtgRunRules& rules, const PtgSignals& signals, PtgTyping typing)
+_PTGRESULT CPtgDsp::RunPipeline(const PtgRunRules& rules, const PtgSignals& prepared, PtgTyping typing)
 {
-    DetectBeats(rules, signals);
-    FillWindows(rules, signals);
+    DetectBeats(rules, prepared);
+    FillWindows(rules, prepared);
     _PTGRESULT result = InitialisedPTGResult();
     RunResultStage(result, typing);
     ReleaseBeatTable();
@@ -66,8 +66,8 @@ _PTGRESULT CPtgDsp::APGAnalysis(const double* samples, std::int32_t n, std::int3
 
     m_dThreshold = ThresholdOfThreeWindows(apg);
     const PtgRunRules rules{count, m_nBPM_200, true};
-    const PtgSignals signals{apg, pulse, std::span<std::int32_t>(intervals, std::size_t(n))};
-    return RunPipeline(rules, signals, PtgTyping::DetailedAndClass);
+    const PtgSignals prepared{apg, pulse, std::span<std::int32_t>(intervals, std::size_t(n))};
+    return RunPipeline(rules, prepared, PtgTyping::DetailedAndClass);
 }
 
 } // namespace tessarin::engine

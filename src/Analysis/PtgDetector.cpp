@@ -18,14 +18,14 @@ constexpr std::int32_t fullRatePerPosition = 5;
 
 } // namespace
 
-void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& signals)
+void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared)
 {
     m_pPwDataDown.clear();
     m_beatMarks.clear();
     m_noisePeaks.clear();
     m_signalMedian = m_noiseMedian = 0.0;
     m_spacingSum = 0;
-    m_segmentWork.assign(signals.apg.size(), 0.0);
+    m_segmentWork.assign(prepared.apg.size(), 0.0);
     // Accepted beats lie more than the refractory minimum apart, which bounds the table;
     // reserving it once saves copying the large records as the table grows.
     const std::size_t mostBeats = std::size_t(std::max<std::int64_t>(rules.positions, 0))
@@ -33,9 +33,9 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& signals)
     m_pPwDataDown.reserve(mostBeats);
     m_beatMarks.reserve(mostBeats);
 
-    const std::int64_t positions = std::min<std::int64_t>(rules.positions, signals.apg.size());
+    const std::int64_t positions = std::min<std::int64_t>(rules.positions, prepared.apg.size());
     for (std::int64_t i = 0; i < positions; ++i) {
-        const double x = signals.apg[i];
+        const double x = prepared.apg[i];
         m_dLData = x;
         m_dPEAK = 0;
         const std::int32_t r = m_nRefractory;
@@ -60,7 +60,7 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& signals)
             if (peak == 0)
                 continue;
             if (peak >= m_dThreshold && r >= rules.refractoryMinimum)
-                AcceptBeat(rules, signals);
+                AcceptBeat(rules, prepared);
             else
                 NoteNoisePeak(peak);
             continue;
@@ -98,12 +98,12 @@ std::int64_t beatPosition(std::span<const double> apg, std::int64_t q)
 
 } // namespace
 
-void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
+void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& prepared)
 {
     const std::int32_t k = m_nACount;
     PtgBeatMark mark;
-    mark.position = static_cast<std::int32_t>(beatPosition(signals.apg, m_nMaxValue_Pos));
-    mark.value = signals.apg[std::size_t(mark.position)];
+    mark.position = static_cast<std::int32_t>(beatPosition(prepared.apg, m_nMaxValue_Pos));
+    mark.value = prepared.apg[std::size_t(mark.position)];
     m_beatMarks.push_back(mark);
     m_pPwDataDown.emplace_back();
     ++m_nPeakCount;
@@ -113,7 +113,7 @@ void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals)
     m_beatMarks[k].spacing = m_nRefractory;
     m_spacingSum += m_nRefractory;
     m_nRefractory = 0;
-    SearchIfTheSegmentFits(rules, signals, k);
+    SearchIfTheSegmentFits(rules, prepared, k);
 
     m_bAPeak_Flag = false;
     ++m_nACount;
@@ -142,10 +142,10 @@ void CPtgDsp::UpdateBeatStatistics(std::int32_t k)
 
 // The segment width from the mean spacing of all beats so far, then the wave search and the
 // interval to the previous beat when the segment fits before the end.
-void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& signals, std::int32_t k)
+void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& prepared, std::int32_t k)
 {
     const std::int64_t limit = std::min<std::int64_t>(
-        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
+        rules.positions, std::min(prepared.apg.size(), prepared.pulse.size()));
     const std::int64_t p = m_beatMarks[k].position;
     if (p + 2 * std::int64_t(m_nSWN) >= limit)
         return;
@@ -156,7 +156,7 @@ void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals&
     m_nSWN = width;
     if (p + 2 * std::int64_t(width) >= limit)
         return;
-    SearchWaves(signals, m_beatMarks[k].position, width);
+    SearchWaves(prepared, m_beatMarks[k].position, width);
     m_beatMarks[k].wavesFound = true;
     if (k == 0)
         return;
@@ -165,14 +165,14 @@ void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals&
     if (interval < 0 && rules.clampNegativeIntervals)
         interval = 0;
     const std::int64_t at = fullRatePerPosition * previous;
-    if (at >= 0 && at < std::int64_t(signals.intervals.size()))
-        signals.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
+    if (at >= 0 && at < std::int64_t(prepared.intervals.size()))
+        prepared.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
 }
 
-void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& signals)
+void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& prepared)
 {
     const std::int64_t limit = std::min<std::int64_t>(
-        rules.positions, std::min(signals.apg.size(), signals.pulse.size()));
+        rules.positions, std::min(prepared.apg.size(), prepared.pulse.size()));
     for (std::size_t k = 0; k < m_beatMarks.size(); ++k) {
         const std::int64_t p = m_beatMarks[k].position;
         if (p < windowLead || p + 96 >= limit)
@@ -182,8 +182,8 @@ void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& signals)
             const std::int64_t at = p - windowLead + w;
             if (at == 0)
                 continue;
-            beat.dPulse[w] = signals.pulse[at];
-            beat.dApg[w] = signals.apg[at];
+            beat.dPulse[w] = prepared.pulse[at];
+            beat.dApg[w] = prepared.apg[at];
         }
     }
 }

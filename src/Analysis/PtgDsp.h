@@ -66,10 +66,10 @@ public:
     std::int32_t FindAge(std::int32_t typeClass, double agingIndex) const;
 
     // The steps between preprocessing and result stage, open to tests: runs the detector over
-    // signals.apg with the per-beat wave search and fills the beat table and beat marks.
+    // prepared.apg with the per-beat wave search and fills the beat table and beat marks.
     // The initial threshold must already be in m_dThreshold.
-    void DetectBeats(const PtgRunRules& rules, const PtgSignals& signals);
-    void FillWindows(const PtgRunRules& rules, const PtgSignals& signals);
+    void DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared);
+    void FillWindows(const PtgRunRules& rules, const PtgSignals& prepared);
     void RunResultStage(_PTGRESULT& result, PtgTyping typing);
 
     // Initial thresholds: 0.3 x the median rule of the maxima of three windows, and the
@@ -131,14 +131,14 @@ public:
 private:
     void ResetDetector();
     void FormApg(const double* filtered, std::int32_t count, double* out) const;
-    void AcceptBeat(const PtgRunRules& rules, const PtgSignals& signals);
+    void AcceptBeat(const PtgRunRules& rules, const PtgSignals& prepared);
     void UpdateBeatStatistics(std::int32_t k);
-    void SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& signals, std::int32_t k);
+    void SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& prepared, std::int32_t k);
     void NoteNoisePeak(double peak);
-    void SearchWaves(const PtgSignals& signals, std::int32_t position, std::int32_t width);
+    void SearchWaves(const PtgSignals& prepared, std::int32_t position, std::int32_t width);
     void TypeBeat(_PWDATA& beat, PtgTyping typing);
     void ReleaseBeatTable();
-    _PTGRESULT RunPipeline(const PtgRunRules& rules, const PtgSignals& signals, PtgTyping typing);
+    _PTGRESULT RunPipeline(const PtgRunRules& rules, const PtgSignals& prepared, PtgTyping typing);
     enum class OlderThreshold { ThreeWindowMedian, FirstHalfMaximum };
     _PTGRESULT RunOlderEntry(const double* samples, std::int32_t n, std::int32_t* intervals,
                              std::int32_t attempt, OlderThreshold threshold, PtgTyping typing);

@@ -32,8 +32,8 @@ _PTGRESULT CPtgDsp::RunOlderEntry(const double* samples, std::int32_t n, std::in
     const bool firstHalf = threshold == OlderThreshold::FirstHalfMaximum;
     m_dThreshold = firstHalf ? ThresholdOfFirstHalf(apg) : ThresholdOfThreeWindows(apg);
     const PtgRunRules rules{n, firstHalf ? m_nBPM_150 : m_nBPM_200, false};
-    const PtgSignals signals{apg, pulse, std::span<std::int32_t>(intervals, std::size_t(n))};
-    return RunPipeline(rules, signals, typing);
+    const PtgSignals prepared{apg, pulse, std::span<std::int32_t>(intervals, std::size_t(n))};
+    return RunPipeline(rules, prepared, typing);
 }
 
 _PTGRESULT CPtgDsp::APGAnalysis_20160201(const double* samples, std::int32_t n, std::int32_t* intervals,

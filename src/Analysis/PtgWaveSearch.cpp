@@ -279,14 +279,14 @@ PtgWaves FindWaves(std::span<const double> work, std::int32_t length,
     return waves;
 }
 
-void CPtgDsp::SearchWaves(const PtgSignals& signals, std::int32_t position, std::int32_t width)
+void CPtgDsp::SearchWaves(const PtgSignals& prepared, std::int32_t position, std::int32_t width)
 {
     const std::int32_t length = width + 2;
     m_nA = length;
     // The work array is cleared once per analysis, not per beat: the entries after this
     // beat's segment still hold an earlier beat's APG and reach the flat-point test.
-    CutOff(signals.apg.data(), m_segmentWork.data(), position, length);
-    const PtgWaves waves = FindWaves(m_segmentWork, length, signals.pulse.subspan(position), width);
+    CutOff(prepared.apg.data(), m_segmentWork.data(), position, length);
+    const PtgWaves waves = FindWaves(m_segmentWork, length, prepared.pulse.subspan(position), width);
 
     m_nX = waves.endOfSystole;
     m_nCU_A = waves.validatedEnd;
