@@ -1,7 +1,7 @@
 // The people screen driven as the operator does: the pop-ups by language, the live search
 // field by field and together, the edits carried into the selected person and the flag.
 #include "PeopleScreenFixture.h"
-#include "../Custom/WidgetScreenshot.h"
+#include "WidgetScreenshot.h"
 #include "NamedImage.h"
 
 #include <QWheelEvent>
