@@ -71,4 +71,15 @@ struct PPGResult {
     double dRBVScore = -1.0;              // pulse-wave score of dpa
 };
 
+// Whether an analysis found beats to report. A recording without one (bad finger contact, a
+// flat or clipped signal) still gives a record whose scores and bands look like a person's,
+// so every screen, page and workbook row asks this first and shows such a result as empty.
+// The analysis retries once when the spectrum holds no power; the record holds the retry's
+// values, so "no power" here means both attempts found none.
+inline bool hasUsableBeats(const PPGResult& result)
+{
+    const bool noPower = result.tp == 0.0 && result.lf == 0.0 && result.hf == 0.0;
+    return !result.nInterval.empty() && !noPower;
+}
+
 } // namespace tessarin

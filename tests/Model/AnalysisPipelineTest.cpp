@@ -72,6 +72,35 @@ TEST(AnalysisPipelineTest, SecondAttemptsValuesReplaceTheFirst)
     EXPECT_EQ(engine.hrvCalls[1].beats[200], 900);
 }
 
+TEST(AnalysisPipelineTest, UsableBeatsNeedAnIntervalAndSomePowerAfterTheRetry)
+{
+    struct Case {
+        std::vector<std::int64_t> intervals;   // of both attempts
+        engine::_PARA second;                  // the first attempt finds no power
+        bool usable;
+    };
+    const Case cases[] = {
+        {{}, powers(1000, 400, 600), false},       // no beat interval at all
+        {{800}, powers(0, 0, 0), false},           // the retry found no power either
+        {{800}, powers(-0.0, 0, 0), false},        // -0 is exactly zero
+        {{800}, powers(0, 0, 1e-300), true},
+        {{800}, powers(kNaN, 0, 0), true},         // not a number is not "no power"
+        {{800}, powers(1000, 400, 600), true},
+    };
+    for (const auto& c : cases) {
+        ScriptedEngine engine;
+        std::vector<std::pair<std::size_t, std::int32_t>> at;
+        for (std::size_t i = 0; i < c.intervals.size(); ++i)
+            at.emplace_back(100 * (i + 1), std::int32_t(c.intervals[i]));
+        engine.intervalsByAttempt = {at, at};
+        engine.hrvByAttempt = {powers(0, 0, 0), c.second};
+        ConsoleCapture quiet;
+        EXPECT_EQ(hasUsableBeats(analyzeRecording(kQuiet, kSubject, engine)), c.usable)
+            << c.intervals.size() << " intervals, tp " << c.second.tp << " hf " << c.second.hf;
+    }
+    EXPECT_FALSE(hasUsableBeats(PPGResult{}));   // a record no analysis filled
+}
+
 TEST(AnalysisPipelineTest, IntervalFilterKeeps214To3000InPlace)
 {
     ScriptedEngine engine;
