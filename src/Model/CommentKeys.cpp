@@ -149,4 +149,9 @@ QString GetHrvComment(std::int32_t artifact, std::int32_t sdnnBand, std::int32_t
     return localized(hrvCommentKey(artifact, sdnnBand, psiBand, msiBand, heartRate));
 }
 
+QString noUsableBeatsNotice()
+{
+    return localized(QStringLiteral("IDS_RESULT_NO_BEATS"));
+}
+
 } // namespace tessarin

@@ -50,4 +50,8 @@ QString GetRatioComment(double value);
 QString GetHrvComment(std::int32_t artifact, std::int32_t sdnnBand, std::int32_t psiBand, std::int32_t msiBand,
                       double heartRate);
 
+// What a screen, page or workbook shows in place of the comments of a result without usable
+// beats (hasUsableBeats), so that such a recording never reads like a person's result.
+QString noUsableBeatsNotice();
+
 } // namespace tessarin
