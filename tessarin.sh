@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk
+          locales)
 
 install_packages() {
     local sudo=""
@@ -18,6 +19,20 @@ install_packages() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# The decimal-comma locale that the number tests switch to (a fresh machine has none): made
+# from the sources of the locales package into a folder of the build tree, named by LOCPATH.
+make_test_locale() {
+    local folder="$PWD/build/sanitize/locales"
+    if [ ! -e "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
+        mkdir -p "$folder"
+        # localedef's status counts warnings too; what matters is whether the locale is there.
+        localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" || true
+        [ -e "$folder/de_DE.UTF-8/LC_NUMERIC" ] \
+            || echo "tessarin.sh: could not make de_DE.UTF-8; the locale tests will skip" >&2
+    fi
+    export LOCPATH="$folder"
+}
 
 case "${1:-}" in
     run)
@@ -30,6 +45,7 @@ case "${1:-}" in
         install_packages
         cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
         cmake --build build/sanitize -j "$(jobs)"
+        make_test_locale
         ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
             ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)"
         ;;

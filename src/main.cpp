@@ -1,10 +1,14 @@
 // Builds and runs the application. Two commands work without a display: `--version` and
 // `--set-delete-password`; without a display the program says so and ends with an error.
+// A second start on a data folder that a running copy holds says so and ends with exit code 3.
 #include "AppFonts.h"
 #include "Application.h"
 #include "DataContainerSingleton.h"
+#include "DataFolder.h"
 #include "DeletePassword.h"
+#include "InstanceLock.h"
 #include "Localize.h"
+#include "StartupWork.h"
 #include "UserManager.h"
 
 #include <QApplication>
@@ -19,6 +23,7 @@ namespace {
 
 constexpr char kName[] = "Tessarin";
 constexpr int kNoDisplayExit = 1;
+constexpr int kAlreadyRunningExit = 3;
 
 void nameTheApplication()
 {
@@ -110,6 +115,11 @@ int main(int argc, char** argv)
     if (!tessarin::ensureCjkFonts())
         std::fputs("tessarin: no Noto Sans CJK font found; Korean, Chinese and Japanese texts may not show.\n", stderr);
     tessarin::applyInterfaceFont(tessarin::Localize::currentLanguage());
+
+    // Held until the process ends: a second copy on the same data folder stops here.
+    tessarin::InstanceLock dataFolderLock(tessarin::instanceLockPath());
+    if (!tessarin::claimDataFolder(dataFolderLock))
+        return kAlreadyRunningExit;
 
     const tessarin::DeletePasswordStore passwords;
     tessarin::Application application({

@@ -9,6 +9,7 @@
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
 #include "PlaceholderScreen.h"
+#include "StartupWork.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
 
@@ -35,6 +36,8 @@ Application::Application(ShellServices services)
       guides_(std::make_unique<platform::GuideOpener>(*services_.urls, services_.guideFolders)),
       delegate_(std::make_unique<AppDelegate>(*guides_))
 {
+    // The people screen lists everyone while it is built: the table must be there first.
+    prepareStores(services_.people);
     window_ = std::make_unique<MainWindowController>(buildScreens(services_), services_, delegate_.get());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The composition root: builds the delegate, the screens, the tab controller and the main
-// window from the given services, in the order of a start: screens first, then the window,
-// whose construction does the start-up work. Screens that this version does not have yet
+// window from the given services, in the order of a start: the stores prepared first (the
+// leftovers of interrupted saves removed, the people table made), then the screens, then
+// the window, which chooses the serial port. The caller holds the data folder
+// (claimDataFolder) before it makes an Application. Screens that this version does not have yet
 // are placeholders under their tab identifiers.
 #include "ShellServices.h"
 

@@ -3,20 +3,30 @@
 // flushed to disk, and the temporary file is renamed over the target. A crash leaves either
 // the old file or the new one, never a half-written target.
 //
-// The temporary name is ".tmp-" plus upper-case hexadecimal digits: the stores match their
-// names in lower case ("b7c", "ptg", "int", "ini", "setup"), so a leftover of an interrupted
-// write can never be listed as a measurement, a note or the settings.
+// The temporary name is ".tmp-", the target's name, "." and upper-case hexadecimal digits
+// (".tmp-a22500b7c20240305d0910e3f.ptg.5E0C..."). It carries the target's person marker, so
+// that deleting a person's files also takes the leftovers of that person's interrupted
+// saves; every listing of the stores leaves such names out, and the start-up removes the
+// leftovers of a crash (once it holds the data folder, so that no other writer owns them).
 #include <QByteArray>
 #include <QString>
 
 namespace tessarin {
 
-// True when the target now holds exactly `bytes`. On failure the target is unchanged and
-// `error` (when given) says why.
+// True when the target now holds exactly `bytes`. On failure the target is unchanged, no
+// temporary file stays, and `error` (when given) is the system's reason ("No space left on
+// device").
 [[nodiscard]] bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes,
                                        QString* error = nullptr);
 
 // The prefix of every temporary file the atomic writer makes.
 inline constexpr char kAtomicTemporaryPrefix[] = ".tmp-";
+
+// Whether a folder entry is a temporary file of the atomic writer.
+bool isAtomicTemporaryName(const QString& fileName);
+
+// Removes the writer's temporary files from `folder` (not from folders inside it), each
+// with a line on stderr; the number removed. A folder that does not exist has none.
+int removeTemporaryLeftovers(const QString& folder);
 
 } // namespace tessarin

@@ -83,4 +83,19 @@ QString databasePath()
     return productPath(kProductFolder, "tessarin.db");
 }
 
+QString instanceLockPath()
+{
+    return productPath(kProductFolder, "tessarin.lock");
+}
+
+QString productFolderLocation()
+{
+    return documentsFolderPath() + QLatin1Char('/') + QLatin1String(kProductFolder);
+}
+
+QString dataFolderLocation()
+{
+    return documentsFolderPath() + QLatin1Char('/') + QLatin1String(kDataFolder);
+}
+
 } // namespace tessarin

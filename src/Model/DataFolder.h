@@ -24,5 +24,10 @@ QString documentsFolderPath();
 QString dataFolderPath();   // Documents/Tessarin/Data
 QString setupFilePath();    // Documents/Tessarin/setup
 QString databasePath();     // Documents/Tessarin/tessarin.db
+QString instanceLockPath(); // Documents/Tessarin/tessarin.lock: held by the running copy
+
+// The same places without trying to make them (nothing printed), for code that only looks.
+QString productFolderLocation();   // Documents/Tessarin
+QString dataFolderLocation();      // Documents/Tessarin/Data
 
 } // namespace tessarin

@@ -33,6 +33,7 @@ struct FolderEntry {
     QString name;
     fs::path path;   // as listed: a name that is not UTF-8 does not come back from `name`
     fs::file_type type = fs::file_type::none;   // of the entry itself, links not followed
+    bool nameRoundTrips = true;   // `name` turns back into exactly the bytes listed
 };
 
 // The folder's entries sorted by name, so that equal times list the same way on every
@@ -45,8 +46,9 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code typeError;
         const fs::file_type type = entries->symlink_status(typeError).type();
-        listed.push_back({fromPath(entries->path().filename()), entries->path(),
-                          typeError ? fs::file_type::unknown : type});
+        const QString name = fromPath(entries->path().filename());
+        const bool roundTrips = QFile::encodeName(name).toStdString() == entries->path().filename().native();
+        listed.push_back({name, entries->path(), typeError ? fs::file_type::unknown : type, roundTrips});
     }
     if (error) {
         consoleLine(error.message());
@@ -54,6 +56,15 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
     }
     std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return listed;
+}
+
+// A name the file system holds but that no QString can name: loading it, or saving its
+// note, would reach another file, so the listing leaves it out and says which bytes it has.
+void reportUnlistableName(const fs::path& path)
+{
+    const std::string raw = path.filename().native();
+    const QByteArray hex = QByteArray(raw.data(), qsizetype(raw.size())).toHex(' ').toUpper();
+    consoleLine(QStringLiteral("Not listed: the file name %1 is not UTF-8").arg(QLatin1String(hex)).toStdString());
 }
 
 void reportSaveError(const QString& reason)
@@ -114,8 +125,14 @@ PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QSt
         return results;
     const QString marker = PPGResultInfo::personMarker(person.userNO);
     for (const FolderEntry& entry : *entries) {
-        if (entry.type == fs::file_type::regular && entry.name.contains(marker) && entry.name.contains(extension))
-            results.push_back(std::make_shared<PPGResultInfo>(entry.name));
+        if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
+            || !entry.name.contains(marker) || !entry.name.contains(extension))
+            continue;
+        if (!entry.nameRoundTrips) {
+            reportUnlistableName(entry.path);
+            continue;
+        }
+        results.push_back(std::make_shared<PPGResultInfo>(entry.name));
     }
     sortNewestFirst(results);
     return results;

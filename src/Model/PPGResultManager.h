@@ -41,12 +41,15 @@ public:
 
     // The person's regular files whose names hold the person marker ("b7c") and the
     // extension, newest first; the same minute: the higher index first. Empty when the
-    // folder cannot be listed.
+    // folder cannot be listed. Left out: the atomic writer's temporary files, and names
+    // that are not UTF-8 (each with a console line giving its bytes in hexadecimal), which
+    // no later load or note could reach.
     PPGResultList loadResultList(const UserInfo& person, const QString& extension);
 
     // Removes every entry of the folder whose name holds the person marker (a symbolic
-    // link itself, never what it points to; folders are not the store's and stay). Goes on
-    // past a file that cannot be removed; true when every one went.
+    // link itself, never what it points to; folders are not the store's and stay), the
+    // leftovers of the person's interrupted saves and names that are not UTF-8 included.
+    // Goes on past a file that cannot be removed; true when every one went.
     bool deleteUserFiles(const UserInfo& person);
 
     // The mode's sample count (22500, 90000 or 150000) from the file of that name (no

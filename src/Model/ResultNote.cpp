@@ -127,9 +127,14 @@ std::optional<QString> PPGResultInfo::loadComment() const
         report(QStringLiteral("Could not read the note \"%1\": %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte past the limit is enough to know; the rest is never read into memory.
+    const QByteArray bytes = file.read(kNoteFileSizeLimit + 1);
     if (file.error() != QFileDevice::NoError) {
         report(QStringLiteral("Could not read the note \"%1\": %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (bytes.size() > kNoteFileSizeLimit) {
+        report(QStringLiteral("The note \"%1\" is not read: it is larger than %2 bytes.").arg(path).arg(kNoteFileSizeLimit));
         return std::nullopt;
     }
     // Stateless: the default decoder keeps a cut final character back as state and reports
@@ -167,6 +172,8 @@ bool PPGResultInfo::saveComment(const QString& text, QString* error) const
     } catch (const std::exception& encodingError) {
         return fail(QString::fromUtf8(encodingError.what()));
     }
+    if (bytes.size() > kNoteFileSizeLimit)
+        return fail(QStringLiteral("The note is not saved: its file would be larger than %1 bytes.").arg(kNoteFileSizeLimit));
     // The encoder's bytes are strict UTF-8 already; they go to the file as they are.
     QString why;
     if (!writeFileAtomically(notePath(name), bytes, &why))

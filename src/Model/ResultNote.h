@@ -11,6 +11,9 @@
 // A note saved before this escaping, with raw line breaks inside its quotes, is still read:
 // that one exact shape is recognised when the INI reader refuses the file.
 //
+// A note file holds at most 1 MiB: a larger one (no typed note comes near it) is not read,
+// and a note that would need more is not saved, so that every saved note loads again.
+//
 // The two operations themselves are members of PPGResultInfo (loadComment, saveComment).
 #include "INIDecoder.h"
 #include "INIEncoder.h"
@@ -38,6 +41,8 @@ struct commentData {
         return {decoder.container<Key>().decode<Subsection>(Key::COMMENT)};
     }
 };
+
+inline constexpr qint64 kNoteFileSizeLimit = qint64(1) << 20;
 
 QString escapeNoteText(const QString& note);
 QString unescapeNoteText(const QString& stored);

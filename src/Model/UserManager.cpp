@@ -117,11 +117,12 @@ std::int64_t UserManager::insertUser(const UserInfo& user)
     return number;
 }
 
-UserList UserManager::readUsers(const SqlQuery& query, SaveTimeReading saveTime, std::optional<GanderType> unknownGender)
+UserListAnswer UserManager::readUsers(const SqlQuery& query, SaveTimeReading saveTime,
+                                     std::optional<GanderType> unknownGender)
 {
-    UserList users;
     if (!isOpen())
-        return users;
+        return std::nullopt;
+    UserList users;
     SqlStatement statement = m_database.run(query);
     SqlStatement::Step step = statement.isValid() ? statement.step() : SqlStatement::Step::Error;
     for (; step == SqlStatement::Step::Row; step = statement.step()) {
@@ -139,18 +140,18 @@ UserList UserManager::readUsers(const SqlQuery& query, SaveTimeReading saveTime,
     }
     if (step == SqlStatement::Step::Error) {
         printError();
-        return {};
+        return std::nullopt;
     }
     return users;
 }
 
-UserList UserManager::getAllUsers()
+UserListAnswer UserManager::getAllUsers()
 {
     return readUsers(selectPeople({}), SaveTimeReading::Skip);
 }
 
-UserList UserManager::searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
-                                  std::int64_t month, std::int64_t day)
+UserListAnswer UserManager::searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
+                                        std::int64_t month, std::int64_t day)
 {
     std::vector<SqlCondition> where;
     addPrefixMatch(where, kId, id);
@@ -166,9 +167,10 @@ UserList UserManager::searchUsers(const QString& id, const QString& name, Gander
     return readUsers(selectPeople(where), SaveTimeReading::Read, gender);
 }
 
-UserList UserManager::searchUsersInRange(const UserRangeFilter& filter)
+UserListAnswer UserManager::searchUsersInRange(const UserRangeFilter& filter)
 {
-    std::vector<SqlCondition> where;
+    // Only people who have been measured; a time in a form of its own still counts as one.
+    std::vector<SqlCondition> where{isNotEmpty(kSaveTime)};
     addPrefixMatch(where, kId, filter.id);
     addPrefixMatch(where, kName, filter.name);
     if (filter.gender && *filter.gender != GanderType::All)
@@ -177,15 +179,15 @@ UserList UserManager::searchUsersInRange(const UserRangeFilter& filter)
         where.push_back(between(kBirthYear, *filter.fromYear, *filter.toYear));
     if (filter.fromDate && filter.toDate)
         where.push_back(between(kSaveTime, saveTimeText(*filter.fromDate), saveTimeText(*filter.toDate)));
-    UserList users = readUsers(selectPeople(where), SaveTimeReading::Read);
-    std::erase_if(users, [](const auto& user) { return !user->measureTime; });
-    return users;
+    return readUsers(selectPeople(where), SaveTimeReading::Read);
 }
 
-std::shared_ptr<UserInfo> UserManager::findUserByID(const QString& id)
+UserLookup UserManager::findUserByID(const QString& id)
 {
-    UserList users = readUsers(selectPeople({equals(kId, id)}), SaveTimeReading::Read);
-    return users.empty() ? nullptr : users.front();
+    const UserListAnswer users = readUsers(selectPeople({equals(kId, id)}), SaveTimeReading::Read);
+    if (!users)
+        return {nullptr, true};
+    return {users->empty() ? nullptr : users->front(), false};
 }
 
 bool UserManager::updateSaveTime(std::int64_t userNO, const QDateTime& time)

@@ -1,9 +1,14 @@
 #pragma once
 // The people store: the table "USERINFO" of the database Documents/Tessarin/tessarin.db.
-// Lists come ordered by person number. Nothing reaches the caller as an error: each
-// operation answers -1, an empty list, nobody or false, and prints the database's error
+// Lists come ordered by person number. Nothing reaches the caller as an exception: each
+// operation answers -1, no list, a failed look-up or false, and prints the database's error
 // text or its fixed line on the console ("Created User Table!!", "Inserted UserInfo!!",
 // "Insert error", "Updated UserInfo!!", "deleted error!!").
+//
+// A failed query is never an empty answer: the lists and the look-up say when the store
+// could not answer (no connection, a database another copy holds locked for too long, a
+// damaged file), so that a screen never shows "nobody" or takes a chart ID for free
+// because of an error. A database locked by another connection is waited for first.
 //
 // Person numbers are never given twice (AUTOINCREMENT), so files left behind by a deleted
 // person can never attach to a new one. "SaveTime" holds UTC text "yyyy-MM-ddTHH:mm:ss",
@@ -21,6 +26,16 @@
 namespace tessarin {
 
 using UserList = std::vector<std::shared_ptr<UserInfo>>;
+
+// A list query's answer: the people found (empty when nobody matched), or nothing when the
+// store could not answer.
+using UserListAnswer = std::optional<UserList>;
+
+// A look-up by chart ID.
+struct UserLookup {
+    std::shared_ptr<UserInfo> user;   // the person, or null
+    bool failed = false;              // the store could not answer: null then proves nothing
+};
 
 // The export's selection; an absent field sets no condition.
 struct UserRangeFilter {
@@ -48,15 +63,16 @@ public:
     // The new person number, or -1 (also for gender All, which is never stored).
     std::int64_t insertUser(const UserInfo& user);
     // Everyone; measureTime is not read here.
-    UserList getAllUsers();
+    UserListAnswer getAllUsers();
     // Prefix matches on ID and name (LIKE: "%" and "_" typed by the operator are
     // wildcards, ASCII case is ignored), gender unless All, and each birth field above 0.
-    UserList searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
-                         std::int64_t month, std::int64_t day);
-    // Only people with a measurement time.
-    UserList searchUsersInRange(const UserRangeFilter& filter);
-    // The first person whose ID is exactly `id` (case and all), or null.
-    std::shared_ptr<UserInfo> findUserByID(const QString& id);
+    UserListAnswer searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
+                               std::int64_t month, std::int64_t day);
+    // Only people whose "SaveTime" is set (not NULL, not empty); one that holds another
+    // text form than the store's own stays in the answer with no measureTime.
+    UserListAnswer searchUsersInRange(const UserRangeFilter& filter);
+    // The first person whose ID is exactly `id` (case and all).
+    UserLookup findUserByID(const QString& id);
     // False also when no person has that number.
     bool updateSaveTime(std::int64_t userNO, const QDateTime& time);
     bool updateUser(const UserInfo& user);
@@ -68,8 +84,8 @@ public:
 
 private:
     enum class SaveTimeReading { Skip, Read };
-    UserList readUsers(const sql::SqlQuery& query, SaveTimeReading saveTime,
-                       std::optional<GanderType> unknownGender = std::nullopt);
+    UserListAnswer readUsers(const sql::SqlQuery& query, SaveTimeReading saveTime,
+                             std::optional<GanderType> unknownGender = std::nullopt);
     void printError();
 
     sql::SqlDatabase m_database;

@@ -47,8 +47,13 @@ bool UserInfoViewController::passesPersonChecks(const UserInfo& user)
 
 void UserInfoViewController::clickClear()
 {
+    clearForm();
+    showUsers(m_services.users.getAllUsers());
+}
+
+void UserInfoViewController::clearForm()
+{
     m_services.state.selectedUserInfo.reset();
-    m_model->setUsers(m_services.users.getAllUsers());
     idTextField->clear();
     nameTextField->clear();
     for (QComboBox* popup : {yearPopup, monthPopup, dayPopup})
@@ -67,7 +72,13 @@ void UserInfoViewController::registerFromForm()
         notify(localized(*failure));
         return;
     }
-    if (m_services.users.findUserByID(idTextField->text())) {
+    // A store that cannot answer proves nothing: the chart ID may be taken.
+    const UserLookup owner = m_services.users.findUserByID(idTextField->text());
+    if (owner.failed) {
+        say("IDS_MEMBER_LOAD_FAIL");
+        return;
+    }
+    if (owner.user) {
         say("IDS_MEMBER_CHARTID_ALREADY");
         return;
     }
@@ -116,7 +127,12 @@ void UserInfoViewController::clickUpdate()
     }
     if (!passesPersonChecks(*person))
         return;
-    if (const auto owner = m_services.users.findUserByID(idTextField->text()); owner && owner->userNO != person->userNO) {
+    const UserLookup owner = m_services.users.findUserByID(idTextField->text());
+    if (owner.failed) {
+        say("IDS_MEMBER_LOAD_FAIL");
+        return;
+    }
+    if (owner.user && owner.user->userNO != person->userNO) {
         say("IDS_MEMBER_CHARTID_ALREADY");
         return;
     }

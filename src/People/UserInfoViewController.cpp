@@ -36,7 +36,8 @@ UserInfoViewController::UserInfoViewController(PeopleScreenServices services, QW
 {
     buildLayout();
     connectActions();
-    clickClear();
+    // The list is read when the screen appears, not while the application is being built.
+    clearForm();
 }
 
 UserInfoViewController::~UserInfoViewController() = default;
@@ -111,6 +112,7 @@ void UserInfoViewController::willAppear()
         setBirthPopupsYMD();
         break;
     }
+    m_listFailureTold = false;   // each showing tells of a store that cannot answer
     clickClear();
     m_services.state.selectedResultIndex = 0;
 }
@@ -197,8 +199,22 @@ void UserInfoViewController::showBirthDate(const UserInfo& user)
 void UserInfoViewController::refreshUserList()
 {
     const people::BirthDate date = birthDateFromPopups();
-    m_model->setUsers(m_services.users.searchUsers(idTextField->text(), nameTextField->text(), m_setGander,
-                                                   date.year, date.month, date.day));
+    showUsers(m_services.users.searchUsers(idTextField->text(), nameTextField->text(), m_setGander, date.year,
+                                           date.month, date.day));
+}
+
+void UserInfoViewController::showUsers(const UserListAnswer& users)
+{
+    // An empty table would read as "nobody is registered"; the rows shown stay instead. The
+    // live search asks at every keystroke: one alert tells of a store that keeps failing.
+    if (!users) {
+        if (!m_listFailureTold)
+            say("IDS_MEMBER_LOAD_FAIL");
+        m_listFailureTold = true;
+        return;
+    }
+    m_listFailureTold = false;
+    m_model->setUsers(*users);
 }
 
 void UserInfoViewController::clickGender(QAbstractButton* sender)

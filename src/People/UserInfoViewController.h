@@ -6,6 +6,10 @@
 // saves them after a confirmation. Next registers a person when none is selected and goes
 // on to measuring; result opens the person's latest results.
 //
+// A list or a chart-ID check that the store cannot answer is told with an alert
+// ("IDS_MEMBER_LOAD_FAIL", once while the list keeps failing): the rows shown stay, and
+// nobody is registered or saved over a chart ID that might be taken.
+//
 // Only the operator's own actions reach the handlers (textEdited, clicked, activated):
 // filling the form from a chosen row never counts as an edit and never writes into the
 // person selected before.
@@ -78,6 +82,10 @@ private:
     void tableViewSelectionDidChange();
     void selectRow(int row);
 
+    // The form emptied and nobody selected; the list stays as it is.
+    void clearForm();
+    // The answer in the table, or, when the store could not answer, an alert.
+    void showUsers(const UserListAnswer& users);
     people::BirthDate birthDateFromPopups() const;
     void showBirthDate(const UserInfo& user);
     LanguageType languageSet() const;
@@ -113,6 +121,8 @@ private:
     std::int64_t m_yearListYear = 0;
     GanderType m_setGander = GanderType::All;
     bool m_isUpdate = false;
+    // The last list query failed and the operator was told.
+    bool m_listFailureTold = false;
 };
 
 } // namespace tessarin

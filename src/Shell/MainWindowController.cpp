@@ -22,7 +22,7 @@ MainWindowController::MainWindowController(MainTabViewController* tabs, const Sh
     if (delegate)
         delegate->installMenu(*menuBar());
     applyGeometry();
-    runStartupWork(services.people, *services.state.setInfo, services.ports);
+    chooseSerialPort(*services.state.setInfo, services.ports);
 }
 
 void MainWindowController::applyGeometry()

@@ -1,7 +1,7 @@
 #pragma once
-// The one main window. Building it does the start-up work in order: the window's geometry
-// (content 1366 x 768, the minimum size too, centred on the screen), then the people table,
-// then the automatic serial-port choice. Closing it, by the window's close button or the
+// The one main window. Building it sets the window's geometry (content 1366 x 768, the
+// minimum size too, centred on the screen), then makes the automatic serial-port choice;
+// the stores were prepared before the screens were built (StartupWork.h). Closing it, by the window's close button or the
 // main screen's exit button, asks "Do you want to exit ??"; OK ends the application, Cancel
 // leaves everything as it was.
 //

@@ -1,8 +1,13 @@
+#include "CommaLocale.h"
+#include "INIParser.h"
 #include "INITokenizer.h"
 #include "INIWords.h"
+#include "INIWriter.h"
 #include "IniTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace tessarin::ini {
 namespace {
@@ -53,14 +58,25 @@ TEST(INIWords, BareWordsAreClassifiedByFormAlone)
         EXPECT_EQ(classifyBareWord(QString::fromUtf8(c.word)), c.kind) << c.word;
 }
 
-TEST(INIWords, NumbersReadTheSameInEveryLocale)
+TEST(INIWords, NumbersReadTheSameInADecimalCommaLocale)
 {
     // Qt moves the process to the user's locale; a decimal comma locale must not change anything.
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    tessarin::testing::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << tessarin::testing::CommaLocale::kMissing;
+    EXPECT_EQ(std::strtod("1,5", nullptr), 1.5);   // the locale really reads the comma
     EXPECT_EQ(decimalValue(U"1.5"), 1.5);
     EXPECT_EQ(decimalValue(U"1,5"), std::nullopt);
-    if (previous)
-        std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(classifyBareWord(QStringLiteral("1.5")), TokenKind::decimal);
+    EXPECT_EQ(classifyBareWord(QStringLiteral("1,5")), TokenKind::text);
+    const INITable table = INIParser::parse(QStringLiteral("[S]\nk = 2.25\nn = 1e-3\n"), ReadingOptions(0x1CF));
+    EXPECT_EQ(std::get<INISection>(table.value("S")).value("k"), INIScalar(2.25));
+    EXPECT_EQ(std::get<INISection>(table.value("S")).value("n"), INIScalar(1e-3));
+    EXPECT_EQ(INIWriter::floatingPointText(2.25), "2.25");
+}
+
+TEST(INIWords, IntegerAndDecimalLimits)
+{
     EXPECT_EQ(unsignedIntegerValue(U"-0"), 0u);
     EXPECT_EQ(unsignedIntegerValue(U"-1"), std::nullopt); // never wrapped round
     EXPECT_EQ(signedIntegerValue(U"-9223372036854775808"), std::numeric_limits<qint64>::min());

@@ -62,7 +62,7 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
     EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
     EXPECT_TRUE(state.selectedResults.empty());
-    const auto person = people.findUserByID(QStringLiteral("C-17"));
+    const auto person = people.findUserByID(QStringLiteral("C-17")).user;
     ASSERT_TRUE(person);
     EXPECT_EQ(person->measureTime, std::optional<QDateTime>(Clock::now()));
     EXPECT_FALSE(measure.isStart());
@@ -283,7 +283,7 @@ TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
     EXPECT_TRUE(selectedTabs.empty());
     EXPECT_EQ(storedFiles().size(), 1u);        // the pulse file
     EXPECT_TRUE(state.selectedResults.empty()); // the list no longer matches the files
-    EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
+    EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
     EXPECT_FALSE(measure.btnBack()->isEnabled());
 
     ASSERT_TRUE(QDir(blocked).removeRecursively());
@@ -296,7 +296,7 @@ TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
     ASSERT_EQ(stored.size(), 2u); // no second pulse file
     EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
     EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
-    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17"))->measureTime.has_value());
+    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
     EXPECT_EQ(sensor.streamsStarted(), 1);
     EXPECT_EQ(alerts.shown().size(), 2u);
 }

@@ -42,5 +42,30 @@ TEST(AtomicFileTest, FailureLeavesTheTargetAndSaysWhy)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
+TEST(AtomicFileTest, TheTemporaryNameCarriesTheTargetAndIsNeverATargetItself)
+{
+    for (const char* name : {".tmp-a22500b7c20240305d0910e1f.ptg.1F2E", ".tmp-setup.AB", ".tmp-"})
+        EXPECT_TRUE(isAtomicTemporaryName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"a22500b7c20240305d0910e1f.ptg", "setup", "x.tmp-a", ".tmp", "tmp-a"})
+        EXPECT_FALSE(isAtomicTemporaryName(QString::fromLatin1(name))) << name;
+}
+
+TEST(AtomicFileTest, OnlyTheWritersOwnLeftoversAreRemoved)
+{
+    QTemporaryDir folder;
+    const QString base = folder.path() + "/";
+    for (const char* name : {".tmp-a22500b7c20240305d0910e1f.ptg.1F2E", ".tmp-setup.AB",
+                             "a22500b7c20240305d0910e1f.ptg", "x.tmp-a", "outside"}) {
+        QFile file(base + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(".tmp-folder"));
+    ASSERT_TRUE(QFile::link(base + "outside", base + ".tmp-link"));   // the link's target is not ours
+    EXPECT_EQ(removeTemporaryLeftovers(folder.path()), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".tmp-folder", ".tmp-link", "a22500b7c20240305d0910e1f.ptg", "outside", "x.tmp-a"}));
+    EXPECT_EQ(removeTemporaryLeftovers(base + "missing"), 0);
+}
+
 } // namespace
 } // namespace tessarin

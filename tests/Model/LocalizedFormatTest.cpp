@@ -1,8 +1,8 @@
 #include "LocalizedFormat.h"
 
-#include <gtest/gtest.h>
+#include "CommaLocale.h"
 
-#include <clocale>
+#include <gtest/gtest.h>
 
 namespace tessarin {
 namespace {
@@ -47,13 +47,12 @@ TEST(LocalizedFormatTest, MismatchedTranslationShowsLiterally)
         EXPECT_EQ(formatChecked(c.format, c.arguments), c.expected) << c.format;
 }
 
-TEST(LocalizedFormatTest, DecimalPointWhateverTheLocale)
+TEST(LocalizedFormatTest, DecimalPointInADecimalCommaLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    testing::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << testing::CommaLocale::kMissing;
     EXPECT_EQ(formatChecked("%.2f", {0.0257}), "0.03");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 } // namespace

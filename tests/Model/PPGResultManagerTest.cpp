@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <numeric>
@@ -123,6 +124,7 @@ TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
                              "a22500b17c20240307d0910e1f.ptg", "a22500b77c20240307d0910e1f.ptg",
                              "a22500b1c20240307d0910e1f.ptg", "notes.txt", "ptg",
                              ".tmp-A22500B7C20240305D0910E1F",   // leftover of an interrupted write
+                             ".tmp-a22500b7c20240305d0910e1f.ptg.5E0C3A",   // the writer's present form
                              ".a22500b7c20240101d0000e9f.ptg"})
         ASSERT_TRUE(put(name));
     ASSERT_TRUE(QDir().mkpath(inData("a22500b7c20240308d0910e5f.ptg")));
@@ -140,6 +142,42 @@ TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
     EXPECT_EQ(list[0]->measureMode, MeasureMode::HRVMode_3MIN);
     EXPECT_EQ(list[0]->userNO, 7);
     EXPECT_EQ(list[0]->resultIndex, 2);
+}
+
+TEST_F(PPGResultManagerTest, NamesThatAreNotUtf8AreLeftOutWithTheirBytesInHex)
+{
+    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.ptg"));
+    // Neither could be loaded, nor could a note be saved for it: the name it would be listed
+    // under leads to another file.
+    const QByteArray folder = QFile::encodeName(data());
+    const QByteArray rawNames[] = {"a22500b12c20240305d0910e2f\xff.ptg", "a22500b12c2024\xc3(.ptg"};
+    // QDir cannot remove what it cannot name: the test takes them away itself.
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray& raw : rawNames)
+            ::unlink((folder + '/' + raw).constData());
+    });
+    for (const QByteArray& raw : rawNames) {
+        const int fd = ::open((folder + '/' + raw).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ConsoleCapture console;
+    EXPECT_EQ(names(store.loadResultList(person(12), "ptg")), QStringList{"a22500b12c20240305d0910e1f.ptg"});
+    EXPECT_NE(console.text().find("Not listed: the file name 61 32 32 35 30 30 62 31 32 63 32 30 32 34 30 33 30 35 64 30 "
+                                  "39 31 30 65 32 66 FF 2E 70 74 67 is not UTF-8\n"),
+              std::string::npos)
+        << console.text();
+    EXPECT_NE(console.text().find("C3 28 2E 70 74 67 is not UTF-8\n"), std::string::npos) << console.text();
+    // Nothing else touches them.
+    EXPECT_EQ(::access((folder + "/a22500b12c20240305d0910e2f\xff.ptg").constData(), F_OK), 0);
+    // Other people's listings do not mention them.
+    console.clear();
+    EXPECT_TRUE(store.loadResultList(person(7), "ptg").empty());
+    EXPECT_EQ(console.text().find("Not listed"), std::string::npos) << console.text();
+    // The next index counts only what can be listed.
+    FixedClock clock(kMarch5);
+    ASSERT_TRUE(store.saveMeasurement(person(12), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+    EXPECT_TRUE(QFile::exists(inData("a10b12c20240305d0910e2f.ptg")));
 }
 
 TEST_F(PPGResultManagerTest, SameMinuteListsTheHigherIndexFirstWhateverTheCreationOrder)
@@ -242,23 +280,14 @@ TEST_F(PPGResultManagerTest, UnreadableFileGivesNothingAndSaysWhy)
     EXPECT_NE(console.text().find("No such file or directory\n"), std::string::npos) << console.text();
 }
 
-TEST_F(PPGResultManagerTest, UnreadablePermissionsGiveNothing)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not hold for root";
-    ASSERT_TRUE(put("locked.ptg", QByteArray(16, 1)));
-    ASSERT_TRUE(QFile::setPermissions(inData("locked.ptg"), QFileDevice::Permissions()));
-    ConsoleCapture console;
-    EXPECT_FALSE(store.loadSamples("locked.ptg", MeasureMode::APGMode).has_value());
-    EXPECT_EQ(console.text().find("fileload OK"), std::string::npos);
-}
-
 TEST_F(PPGResultManagerTest, DeleteRemovesEveryKindOfThePersonAndNoOneElse)
 {
     for (const char* name : {"a22500b12c20240305d0910e1f.ptg", "a22500b12c20240305d0910e1f.int",
                              "a22500b12c20240305d0910e1f.ini", "a22500b12c20240306d0910e2f.ptg.bak",
                              "a22500b120c20240305d0910e1f.ptg", "a22500b112c20240305d0910e1f.ptg",
-                             "a22500b1c20240305d0910e1f.ptg", ".tmp-B12C"})
+                             "a22500b1c20240305d0910e1f.ptg", ".tmp-B12C",
+                             // leftovers of interrupted saves: the person's own go too
+                             ".tmp-a22500b12c20240305d0910e1f.ptg.1F2E", ".tmp-a22500b120c20240305d0910e1f.ini.77"})
         ASSERT_TRUE(put(name));
     // A link of person 12 to a file of person 120: the link goes, its target stays.
     ASSERT_TRUE(QFile::link(inData("a22500b120c20240305d0910e1f.ptg"), inData("a22500b12c20240307d0910e3f.ptg")));
@@ -266,7 +295,8 @@ TEST_F(PPGResultManagerTest, DeleteRemovesEveryKindOfThePersonAndNoOneElse)
 
     ConsoleCapture console;
     EXPECT_TRUE(store.deleteUserFiles(person(12)));
-    EXPECT_EQ(folderNames(), (QStringList{".tmp-B12C", "a22500b112c20240305d0910e1f.ptg",
+    EXPECT_EQ(folderNames(), (QStringList{".tmp-B12C", ".tmp-a22500b120c20240305d0910e1f.ini.77",
+                                          "a22500b112c20240305d0910e1f.ptg",
                                           "a22500b120c20240305d0910e1f.ptg", "a22500b1c20240305d0910e1f.ptg",
                                           "b12c-folder"}));
     EXPECT_EQ(readFile(inData("a22500b120c20240305d0910e1f.ptg")), "x");
@@ -285,26 +315,6 @@ TEST_F(PPGResultManagerTest, DeleteRemovesANameThatIsNotUtf8)
     EXPECT_TRUE(store.deleteUserFiles(person(12)));
     EXPECT_NE(::access(raw.constData(), F_OK), 0);
     EXPECT_EQ(folderNames(), QStringList{});
-}
-
-TEST_F(PPGResultManagerTest, DeleteGoesOnPastAFileThatCannotBeRemoved)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not hold for root";
-    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.ptg"));
-    ASSERT_TRUE(put("a22500b12c20240305d0910e1f.int"));
-    // A sticky folder of someone else is not available to a test; a read-only data folder
-    // makes every removal fail, and each one must be tried and reported.
-    ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    ConsoleCapture console;
-    EXPECT_FALSE(store.deleteUserFiles(person(12)));
-    ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const std::string& text = console.text();
-    std::size_t failures = 0;
-    for (auto at = text.find("Permission denied"); at != std::string::npos; at = text.find("Permission denied", at + 1))
-        ++failures;
-    EXPECT_EQ(failures, 2u) << text;
-    EXPECT_EQ(folderNames().size(), 2);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "Console.h"
 #include "DataFolder.h"
+#include "INIParser.h"
+#include "INITokenizer.h"
 #include "ModelTestCase.h"
 #include "PPGResultInfo.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
 #include <unistd.h>
 
 namespace tessarin {
@@ -81,6 +84,78 @@ TEST_F(ResultNoteTest, AwkwardNotesRoundTripUnchanged)
     }
 }
 
+TEST_F(ResultNoteTest, ByteOrderMarksAndInvisibleCharactersAreOrdinaryCharactersEverywhere)
+{
+    // Each word at the start or the end of a token, and alone: the tokenizer keeps it in the
+    // token's text, the parser in the value (never a truth word or number), and a note that
+    // holds it loads unchanged.
+    const QString bom(QChar(0xFEFF));
+    const QString reversed(QChar(0xFFFE));
+    const QString zeroWidth(QChar(0x200B));
+    QStringList words;
+    for (const QString& mark : {bom, reversed, zeroWidth})
+        words << mark << mark + "yes" << "yes" + mark << mark + "12" << "12" + mark << mark + "note" << "note" + mark
+              << mark + mark + "x" << mark + "1.5";
+    ConsoleCapture console;
+    for (const QString& word : words) {
+        const std::string shown = word.toUtf8().toHex(' ').toStdString();
+        ini::INITokenizer tokenizer(word);
+        const auto token = tokenizer.nextToken();
+        ASSERT_TRUE(token.has_value()) << shown;
+        EXPECT_EQ(token->data.text, word) << shown;
+        EXPECT_EQ(token->data.kind, ini::TokenKind::text) << shown;
+        EXPECT_FALSE(tokenizer.nextToken().has_value()) << shown;
+
+        const ini::INITable table = ini::INIParser::parse("[S]\nk = " + word + "\n", ini::ReadingOptions(0x1CF));
+        EXPECT_EQ(std::get<ini::INISection>(table.value("S")).value("k"), ini::INIScalar(word)) << shown;
+
+        ASSERT_TRUE(info.saveComment(word)) << shown;
+        EXPECT_EQ(info.loadComment(), word) << shown << ": " << readFile(notePath()).toStdString();
+        ASSERT_TRUE(info.saveComment(word + " and more " + word)) << shown;
+        EXPECT_EQ(info.loadComment(), word + " and more " + word) << shown;
+    }
+}
+
+TEST_F(ResultNoteTest, RandomNotesSaveAndLoadUnchanged)
+{
+    const QStringList pieces = {
+        "a", "한", "\U0001F600", " ", "\t", "\n", "\r\n", "\r", "\v", "\f", "\u0085", "\u2028", "\u2029",
+        "\\", "\\n", "\"", "'", ";", "#", "=", "[", "]", "12", "-0", "yes", "Off", "nan", "\uFEFF", "\uFFFE",
+        "\u200B", "\u0301", "\u00A0", QString(QChar(0)), "\x1b",
+    };
+    std::mt19937 random(2024);
+    ConsoleCapture console;
+    for (int round = 0; round < 150; ++round) {
+        QString note;
+        for (int n = std::uniform_int_distribution<int>(0, 30)(random); n > 0; --n)
+            note += pieces[std::uniform_int_distribution<qsizetype>(0, pieces.size() - 1)(random)];
+        ASSERT_TRUE(info.saveComment(note)) << note.toStdString();
+        ASSERT_EQ(info.loadComment(), note) << readFile(notePath()).toStdString();
+    }
+}
+
+TEST_F(ResultNoteTest, ANoteFileAboveOneMebibyteIsNotReadAndStaysAsItIs)
+{
+    ConsoleCapture console;
+    const QByteArray huge = "[COMMENT]\nRESULT = " + QByteArray(2 * 1024 * 1024, 'x') + "\n";
+    ASSERT_TRUE(writeFile(notePath(), huge));
+    EXPECT_EQ(info.loadComment(), std::nullopt);
+    EXPECT_NE(console.text().find("is not read: it is larger than 1048576 bytes.\n"), std::string::npos)
+        << console.text().substr(0, 300);
+    EXPECT_EQ(readFile(notePath()), huge);
+
+    // Just below the limit still loads.
+    const QString large(kNoteFileSizeLimit - 100, QLatin1Char('y'));
+    ASSERT_TRUE(info.saveComment(large));
+    EXPECT_LE(QFileInfo(notePath()).size(), kNoteFileSizeLimit);
+    EXPECT_EQ(info.loadComment(), large);
+    // A note whose file would pass the limit is not saved: it could never be loaded again.
+    QString error;
+    EXPECT_FALSE(info.saveComment(QString(kNoteFileSizeLimit, QLatin1Char('z')), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(info.loadComment(), large);
+}
+
 TEST_F(ResultNoteTest, EscapesAreOursAndUnknownPairsStayAsTheyAre)
 {
     EXPECT_EQ(escapeNoteText("a\\b\nc\rd"), "a\\\\b\\nc\\rd");
@@ -149,16 +224,7 @@ TEST_F(ResultNoteTest, FailedSaveIsReportedAndKeepsTheOldNote)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(notePath()), before);
 
-    // A folder that cannot be written.
-    if (geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        error.clear();
-        console.clear();
-        EXPECT_FALSE(info.saveComment("lost?", &error));
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_NE(console.text().find(error.toStdString()), std::string::npos);
-        QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // A folder that cannot be written: FilePermissionTest.
     // The folder is taken by a file of the same name as the note's place.
     ASSERT_TRUE(QFile::remove(notePath()));
     ASSERT_TRUE(QDir().mkpath(notePath()));

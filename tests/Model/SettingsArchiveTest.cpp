@@ -174,16 +174,12 @@ TEST_F(SettingsArchiveTest, FailedWriteIsReportedAndLeavesTheOldFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + "/setup";
     ASSERT_TRUE(writeSettingsArchive(SetInfo::archiveDefaults(), path));
-    const QByteArray before = readFile(path);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    SetInfo s = SetInfo::archiveDefaults();
-    s.user_name = "changed";
-    const bool written = writeSettingsArchive(s, path);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(readFile(path), before);
+    // A folder taken by a folder where the archive belongs.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_FALSE(writeSettingsArchive(SetInfo::archiveDefaults(), path));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    // A read-only folder: FilePermissionTest.
 }
 
 } // namespace

@@ -21,10 +21,13 @@ UserInfo person(const QString& id, const QString& name, GanderType gender = Gand
     return user;
 }
 
-QStringList names(const UserList& users)
+// The names in order; one marker name when the store could not answer.
+QStringList names(const UserListAnswer& users)
 {
+    if (!users)
+        return {"<the store did not answer>"};
     QStringList result;
-    for (const auto& user : users)
+    for (const auto& user : *users)
         result << user->strName;
     return result;
 }
@@ -95,7 +98,7 @@ TEST_F(UserManagerTest, ListsReadTheMeasurementTimeWhereTheyShould)
     const QDateTime measured(QDate(2024, 3, 5), QTime(9, 10));
     EXPECT_TRUE(manager->updateSaveTime(number, measured));
 
-    const UserList all = manager->getAllUsers();
+    const UserList all = manager->getAllUsers().value();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_FALSE(all[0]->measureTime.has_value());
     EXPECT_EQ(all[0]->userNO, number);
@@ -105,11 +108,11 @@ TEST_F(UserManagerTest, ListsReadTheMeasurementTimeWhereTheyShould)
     EXPECT_EQ(all[0]->monthBirth, 2);
     EXPECT_EQ(all[0]->dayBirth, 29);
 
-    const UserList found = manager->searchUsers("", "", GanderType::All, 0, 0, 0);
+    const UserList found = manager->searchUsers("", "", GanderType::All, 0, 0, 0).value();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->measureTime, measured);
-    ASSERT_NE(manager->findUserByID("P7"), nullptr);
-    EXPECT_EQ(manager->findUserByID("P7")->measureTime, measured);
+    ASSERT_NE(manager->findUserByID("P7").user, nullptr);
+    EXPECT_EQ(manager->findUserByID("P7").user->measureTime, measured);
 }
 
 TEST_F(UserManagerTest, SearchFollowsTheRulesOfLike)
@@ -136,30 +139,31 @@ TEST_F(UserManagerTest, HostileAndForeignTextIsStoredAndFoundLiterally)
     auto manager = open();
     const QString texts[] = {
         "x' OR '1'='1", "O'Brien", R"(Robert"); DROP TABLE "USERINFO"; --)", "semi;colon", "김철수", "北京", "",
+        QString(QChar(0xFEFF)) + "Kim",   // a leading U+FEFF is part of the text, not a byte-order mark
     };
     for (const QString& text : texts)
         ASSERT_GT(manager->insertUser(person(text, text)), 0) << text.toStdString();
-    const UserList all = manager->getAllUsers();
+    const UserList all = manager->getAllUsers().value();
     ASSERT_EQ(all.size(), std::size(texts));
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i]->strName, texts[i]);
         EXPECT_EQ(all[i]->strID, texts[i]);
         if (texts[i].isEmpty())
             continue;
-        const auto found = manager->findUserByID(texts[i]);
+        const auto found = manager->findUserByID(texts[i]).user;
         ASSERT_NE(found, nullptr) << texts[i].toStdString();
         EXPECT_EQ(found->userNO, all[i]->userNO);
         EXPECT_EQ(names(manager->searchUsers("", texts[i], GanderType::All, 0, 0, 0)).front(), texts[i]);
     }
-    EXPECT_EQ(manager->findUserByID("x' OR 'a'='a"), nullptr);
-    EXPECT_EQ(manager->findUserByID("o'brien"), nullptr);   // exact, case and all
-    EXPECT_TRUE(manager->searchUsers("' OR 1=1 --", "", GanderType::All, 0, 0, 0).empty());
+    EXPECT_EQ(manager->findUserByID("x' OR 'a'='a").user, nullptr);
+    EXPECT_EQ(manager->findUserByID("o'brien").user, nullptr);   // exact, case and all
+    EXPECT_EQ(names(manager->searchUsers("' OR 1=1 --", "", GanderType::All, 0, 0, 0)), QStringList{});
 
     UserInfo edited = *all[0];
     edited.strName = "'; DELETE FROM \"USERINFO\"; --";
     EXPECT_TRUE(manager->updateUser(edited));
-    EXPECT_EQ(manager->getAllUsers().size(), std::size(texts));
-    EXPECT_EQ(manager->getAllUsers()[0]->strName, edited.strName);
+    EXPECT_EQ(manager->getAllUsers()->size(), std::size(texts));
+    EXPECT_EQ(manager->getAllUsers()->front()->strName, edited.strName);
 }
 
 TEST_F(UserManagerTest, RangeSearchWithAndWithoutBounds)
@@ -186,6 +190,21 @@ TEST_F(UserManagerTest, RangeSearchWithAndWithoutBounds)
     EXPECT_EQ(range({.id = "L", .fromDate = dayStart}), (QStringList{"Late"}));   // one date bound: none applied
 }
 
+TEST_F(UserManagerTest, RangeSearchLeavesOutOnlyAnEmptyOrMissingTime)
+{
+    auto manager = open();
+    rawInsert(R"(INSERT INTO "USERINFO" ("ID", "Name", "Gender", "Birth_Year", "Birth_Month", "Birth_Day", "SaveTime")
+                 VALUES ('a', 'Stored', 0, 1980, 1, 1, '2024-03-05T09:10:00'),
+                        ('b', 'OtherForm', 1, 1980, 1, 1, '2024-03-05 09:10'),
+                        ('c', 'Empty', 1, 1980, 1, 1, ''),
+                        ('d', 'Missing', 1, 1980, 1, 1, NULL))");
+    const UserListAnswer found = manager->searchUsersInRange({});
+    EXPECT_EQ(names(found), (QStringList{"Stored", "OtherForm"}));
+    ASSERT_EQ(found->size(), 2u);
+    EXPECT_TRUE((*found)[0]->measureTime.has_value());
+    EXPECT_FALSE((*found)[1]->measureTime.has_value());   // shown empty, never dropped
+}
+
 TEST_F(UserManagerTest, UpdatesReportWhetherAPersonChanged)
 {
     auto manager = open();
@@ -195,7 +214,7 @@ TEST_F(UserManagerTest, UpdatesReportWhetherAPersonChanged)
     UserInfo edited = person("U2", "After", GanderType::Male, 1999, 12, 31);
     edited.userNO = number;
     EXPECT_TRUE(manager->updateUser(edited));
-    const auto stored = manager->findUserByID("U2");
+    const auto stored = manager->findUserByID("U2").user;
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->strName, "After");
     EXPECT_EQ(stored->yearBirth, 1999);
@@ -218,12 +237,12 @@ TEST_F(UserManagerTest, StoredGenderOutsideTheRange)
     auto manager = open();
     rawInsert(R"(INSERT INTO "USERINFO" ("ID", "Name", "Gender", "Birth_Year", "Birth_Month", "Birth_Day")
                  VALUES ('a', 'Seven', 7, 1980, 1, 1), ('b', 'Two', 2, 1980, 1, 1), ('c', 'One', 1, 1980, 1, 1))");
-    const UserList all = manager->getAllUsers();
+    const UserList all = manager->getAllUsers().value();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]->genderType, GanderType::Male);
     EXPECT_EQ(all[1]->genderType, GanderType::All);
     EXPECT_EQ(all[2]->genderType, GanderType::Female);
-    const UserList searched = manager->searchUsers("", "", GanderType::All, 0, 0, 0);
+    const UserList searched = manager->searchUsers("", "", GanderType::All, 0, 0, 0).value();
     EXPECT_EQ(searched[0]->genderType, GanderType::All);   // reads as the gender asked for
     EXPECT_EQ(names(manager->searchUsers("", "", GanderType::Male, 0, 0, 0)), QStringList{});
 }
@@ -237,10 +256,12 @@ TEST_F(UserManagerTest, DatabaseThatCannotBeOpenedFailsEveryOperationCleanly)
     m_console.clear();
     manager.createTable();
     EXPECT_EQ(manager.insertUser(person("A", "B")), -1);
-    EXPECT_TRUE(manager.getAllUsers().empty());
-    EXPECT_TRUE(manager.searchUsers("", "", GanderType::All, 0, 0, 0).empty());
-    EXPECT_TRUE(manager.searchUsersInRange({}).empty());
-    EXPECT_EQ(manager.findUserByID("A"), nullptr);
+    // No connection is no answer, never an empty one.
+    EXPECT_FALSE(manager.getAllUsers().has_value());
+    EXPECT_FALSE(manager.searchUsers("", "", GanderType::All, 0, 0, 0).has_value());
+    EXPECT_FALSE(manager.searchUsersInRange({}).has_value());
+    EXPECT_TRUE(manager.findUserByID("A").failed);
+    EXPECT_EQ(manager.findUserByID("A").user, nullptr);
     EXPECT_FALSE(manager.updateSaveTime(1, QDateTime::currentDateTime()));
     EXPECT_FALSE(manager.updateUser(person("A", "B")));
     EXPECT_FALSE(manager.deleteUser(1));
@@ -254,7 +275,7 @@ TEST_F(UserManagerTest, GarbageTruncatedAndEmptyDatabaseFiles)
         auto manager = open();
         EXPECT_EQ(m_console.text(), "file is not a database\n");
         EXPECT_EQ(manager->insertUser(person("A", "B")), -1);
-        EXPECT_TRUE(manager->getAllUsers().empty());
+        EXPECT_FALSE(manager->getAllUsers().has_value());
     }
     EXPECT_EQ(readFile(m_path), QByteArray(5000, 'g'));   // nothing overwritten
 
@@ -268,8 +289,8 @@ TEST_F(UserManagerTest, GarbageTruncatedAndEmptyDatabaseFiles)
     QFile::resize(m_path, 4096 + 100);
     {
         auto manager = open();
-        EXPECT_TRUE(manager->getAllUsers().empty());
-        EXPECT_EQ(manager->findUserByID("5"), nullptr);
+        EXPECT_FALSE(manager->getAllUsers().has_value());
+        EXPECT_TRUE(manager->findUserByID("5").failed);
     }
 
     // An empty file is an empty database.

@@ -4,6 +4,7 @@
 #include "PeopleScreenFixture.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 namespace tessarin::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(UserInfoEditor, RegistrationChecksRunInOrderAndStoreNothing)
         EXPECT_TRUE(isNotice(lastAlert()));
         EXPECT_EQ(state->selectedUserInfo, nullptr);
         EXPECT_TRUE(selectedTabs.isEmpty());
-        EXPECT_EQ(users().getAllUsers().size(), 2u);
+        EXPECT_EQ(users().getAllUsers()->size(), 2u);
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(UserInfoEditor, RegisteringSelectsThePersonAndGoesOnInOnePress)
     EXPECT_EQ((std::array{person.yearBirth, person.monthBirth, person.dayBirth}),
               (std::array<std::int64_t, 3>{1992, 2, 29}));
     EXPECT_TRUE(state->selectedResults.empty());
-    const auto stored = users().findUserByID(QStringLiteral(" L1 "));
+    const auto stored = users().findUserByID(QStringLiteral(" L1 ")).user;
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->userNO, person.userNO);
     // The table still shows what the typing searched for (nobody was " L1 " then): the new
@@ -115,17 +116,57 @@ TEST_F(UserInfoEditor, RegisteringSelectsThePersonAndGoesOnInOnePress)
 
 TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
 {
-    QTemporaryDir folder;
-    UserManager broken(folder.path());   // a folder is no database: every insert fails
-    ASSERT_FALSE(broken.isOpen());
-    storeOverride = &broken;
-    dropScreen();
+    // The store answers every question but refuses the insert itself.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON USERINFO BEGIN SELECT RAISE(ABORT, 'full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
     fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
              QStringLiteral("1990"));
     clickNext();
     EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INSERT_FAIL")});
     EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, AStoreThatCannotAnswerIsNeverTakenForNobody)
+{
+    QTemporaryDir folder;
+    UserManager broken(folder.path());   // a folder is no database: every question fails
+    ASSERT_FALSE(broken.isOpen());
+    storeOverride = &broken;
+    dropScreen();
+    screen();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});   // on appearing, once
+    // Typing searches at every key; the failing store is not told again and again.
+    fillForm(QStringLiteral("K100"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
+             QStringLiteral("1990"));
+    EXPECT_TRUE(newAlerts().isEmpty());
+    // The chart ID may be taken: nothing is registered and the screen stays.
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, ALockedDatabaseKeepsTheRowsShown)
+{
+    ASSERT_EQ(listedIDs(), (QStringList{"K100", "K200"}));
+    // Another connection holds the database for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    type(idField(), QStringLiteral("X"));   // answered, this would list nobody
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});
+    EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200"}));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // Free again: the next key lists as before.
+    type(idField(), QStringLiteral("1"));
+    EXPECT_TRUE(newAlerts().isEmpty());
+    EXPECT_EQ(listedIDs(), QStringList{});
 }
 
 TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
@@ -142,7 +183,7 @@ TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
     EXPECT_TRUE(isQuestion(lastAlert()));
     EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     EXPECT_FALSE(screen().isUpdate());
-    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100")).user->strName, QStringLiteral("Kimm"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("Kimm"));
     clickNext();
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
@@ -155,7 +196,7 @@ TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
     clickButton("btnUpdate");
     EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
     EXPECT_FALSE(screen().isUpdate());
-    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kimm"));
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100")).user->strName, QStringLiteral("Kimm"));
     EXPECT_EQ(state->selectedUserInfo->strName, QStringLiteral("Kimmy"));
     clickNext();
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
@@ -195,7 +236,7 @@ TEST_F(UserInfoEditor, UpdateChecksThePersonAndTheChartID)
     alerts.answer(0);
     clickButton("btnUpdate");
     EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
-    const auto stored = users().findUserByID(QStringLiteral("K200"));
+    const auto stored = users().findUserByID(QStringLiteral("K200")).user;
     EXPECT_EQ(stored->genderType, GanderType::Male);
     EXPECT_EQ(stored->monthBirth, 2);
     EXPECT_EQ(stored->dayBirth, 28);
@@ -260,7 +301,7 @@ TEST_F(UserInfoEditor, SelectingAMeasuredPersonLoadsTheResultsAndStoresTheNewest
     ASSERT_EQ(state->selectedResults.size(), 2u);
     EXPECT_EQ(state->selectedResults.front()->resultTime, newest);
     EXPECT_TRUE(button("btnResult").isEnabled());
-    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->measureTime, newest);
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100")).user->measureTime, newest);
     EXPECT_FALSE(state->selectedUserInfo->measureTime.has_value());   // the object in memory is not changed
 
     clickRow(1);
@@ -323,7 +364,7 @@ protected:
         clickRow(0);
         ASSERT_EQ(state->selectedUserInfo->userNO, kim);
     }
-    bool kimStored() { return users().findUserByID(QStringLiteral("K100")) != nullptr; }
+    bool kimStored() { return users().findUserByID(QStringLiteral("K100")).user != nullptr; }
 };
 
 TEST_F(UserInfoDeletion, KoreanAsksAPlainQuestion)

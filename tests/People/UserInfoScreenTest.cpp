@@ -120,7 +120,7 @@ TEST_F(UserInfoScreen, WildcardsTypedIntoTheFieldsActAsTheStoreDefinesThem)
     EXPECT_EQ(listedIDs(), (QStringList{"K100"}));
     retype(nameField(), QStringLiteral("x' OR '1'='1"));
     EXPECT_TRUE(listedIDs().isEmpty());
-    EXPECT_EQ(users().getAllUsers().size(), 4u);
+    EXPECT_EQ(users().getAllUsers()->size(), 4u);
 }
 
 TEST_F(UserInfoScreen, GermanOrderReadsDayFirstAndMonthByName)
@@ -197,7 +197,7 @@ TEST_F(UserInfoScreen, EditsGoIntoTheSelectedPersonAndDriveTheFlag)
     type(nameField(), QStringLiteral("a"));
     EXPECT_TRUE(screen().isUpdate());
     EXPECT_EQ(person->strName, QStringLiteral("Kima"));
-    EXPECT_EQ(users().findUserByID(QStringLiteral("K100"))->strName, QStringLiteral("Kim"));   // not saved
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100")).user->strName, QStringLiteral("Kim"));   // not saved
 
     // The radio of the gender the person already has clears the flag, the name edit stays.
     clickRadio("maleRadio");
@@ -316,7 +316,7 @@ TEST_F(UserInfoScreen, KeysAndTheWheelEditAsTheMouseDoes)
     EXPECT_TRUE(widget<QRadioButton>("maleRadio").isChecked());
     EXPECT_EQ(person->genderType, GanderType::Male);
     EXPECT_TRUE(screen().isUpdate());
-    EXPECT_EQ(users().findUserByID(QStringLiteral("K200"))->genderType, GanderType::Female);   // nothing saved
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K200")).user->genderType, GanderType::Female);   // nothing saved
 }
 
 // The year list is made when the screen is shown; a row chosen after the calendar year has

@@ -386,14 +386,13 @@ void INIParser::assignValue(INIScalar value, const QString& key)
         m_result.insert(folded, std::visit([](auto&& v) { return INIValue(v); }, std::move(value)));
         return;
     }
+    // The section's table is changed where it stands: taking a copy out and storing it back
+    // would copy the whole section for every key, quadratic in the section's length.
     const QString section = foldKey(*base.name);
-    INISection table;
-    if (const auto found = m_result.constFind(section); found != m_result.constEnd()) {
-        if (const auto* existing = std::get_if<INISection>(&*found))
-            table = *existing;
-    }
-    table.insert(folded, std::move(value));
-    m_result.insert(section, std::move(table));
+    auto found = m_result.find(section);
+    if (found == m_result.end() || !std::holds_alternative<INISection>(*found))
+        found = m_result.insert(section, INISection()); // an earlier plain value of that name goes
+    std::get<INISection>(*found).insert(folded, std::move(value));
 }
 
 void INIParser::startSection()

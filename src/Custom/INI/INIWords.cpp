@@ -182,7 +182,21 @@ std::u32string toCodePoints(const QString& text)
 
 QString fromCodePoints(std::u32string_view text)
 {
-    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+    // By hand: QString::fromUcs4 reads a leading U+FEFF as a byte-order mark and drops it,
+    // and here it is a character like any other.
+    QString result;
+    result.reserve(qsizetype(text.size()));
+    for (const char32_t c : text) {
+        if (QChar::requiresSurrogates(c) && c <= 0x10FFFF) {
+            result.append(QChar(QChar::highSurrogate(c)));
+            result.append(QChar(QChar::lowSurrogate(c)));
+        } else if (c > 0x10FFFF) {
+            result.append(QChar(QChar::ReplacementCharacter));
+        } else {
+            result.append(QChar(char16_t(c)));
+        }
+    }
+    return result;
 }
 
 } // namespace tessarin::ini

@@ -18,6 +18,9 @@ SqlDatabase::SqlDatabase(const QString& path)
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
         m_connection.reset(connection);
+        // Another connection's write holds the file for a moment; waiting for it is better
+        // than a failed read that looks like an empty table, or a lost insert.
+        sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
         return;
     }
     // sqlite3 hands out a handle even when opening fails; it holds the reason.

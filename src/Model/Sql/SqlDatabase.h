@@ -1,6 +1,7 @@
 #pragma once
 // One sqlite3 connection, closed when it goes. A failed open leaves no connection and
-// every operation fails at once without touching a file.
+// every operation fails at once without touching a file. A database locked by another
+// connection is waited for (busy timeout) before a statement fails.
 #include "SqlQuery.h"
 #include "SqlStatement.h"
 
@@ -16,6 +17,9 @@ namespace tessarin::sql {
 
 class SqlDatabase {
 public:
+    // How long a statement waits for a database that another connection holds locked.
+    static constexpr int kBusyTimeoutMilliseconds = 3000;
+
     // Opens read-write; a missing file is created.
     explicit SqlDatabase(const QString& path);
 

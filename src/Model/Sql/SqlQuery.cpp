@@ -29,6 +29,11 @@ SqlCondition between(SqlColumn column, SqlValue low, SqlValue high)
     return {column.quoted() + " BETWEEN ? AND ?", {std::move(low), std::move(high)}};
 }
 
+SqlCondition isNotEmpty(SqlColumn column)
+{
+    return {"(" + column.quoted() + " IS NOT NULL AND " + column.quoted() + " <> '')", {}};
+}
+
 SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns)
 {
     SqlQuery query{"CREATE TABLE " + table.quoted() + " (", {}};

@@ -61,6 +61,8 @@ SqlCondition equals(SqlColumn column, SqlValue value);
 SqlCondition like(SqlColumn column, const QString& pattern);
 // Both ends included.
 SqlCondition between(SqlColumn column, SqlValue low, SqlValue high);
+// Neither NULL nor the empty text.
+SqlCondition isNotEmpty(SqlColumn column);
 
 using SqlAssignments = std::vector<std::pair<SqlColumn, SqlValue>>;
 

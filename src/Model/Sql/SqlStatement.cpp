@@ -1,5 +1,7 @@
 #include "SqlStatement.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 namespace tessarin::sql {
@@ -68,7 +70,11 @@ QString SqlStatement::text(int column) const
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), column));
     const int size = sqlite3_column_bytes(m_statement.get(), column);
-    return bytes ? QString::fromUtf8(bytes, size) : QString();
+    if (!bytes)
+        return {};
+    // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; a stored name keeps it.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(bytes, size));
 }
 
 } // namespace tessarin::sql

@@ -1,0 +1,60 @@
+// The people store with a second process on the same database, as two copies of the
+// application would be (the start-up lock keeps a second copy out; the store must still
+// never turn a busy database into a wrong answer).
+#include "Console.h"
+#include "DataFolder.h"
+#include "ModelTestCase.h"
+#include "UserManager.h"
+
+#include <QProcess>
+
+#include <algorithm>
+#include <set>
+
+namespace tessarin {
+namespace {
+
+class TwoCopiesTest : public testing::ModelTestCase {};
+
+TEST_F(TwoCopiesTest, OneInsertsWhileTheOtherListsAndNothingIsLostOrMisread)
+{
+    ConsoleCapture quiet;
+    UserManager people(databasePath());
+    people.createTable();
+    QProcess worker;
+    worker.start(QStringLiteral(TESSARIN_STORE_WORKER), {QStringLiteral("insert"), QStringLiteral("300"), QStringLiteral("1")});
+    ASSERT_TRUE(worker.waitForStarted()) << worker.errorString().toStdString();
+
+    int listings = 0;
+    int failedListings = 0;
+    int failedLookups = 0;
+    std::set<std::size_t> countsSeen;
+    while (!worker.waitForFinished(1)) {
+        const UserListAnswer all = people.getAllUsers();
+        ++listings;
+        if (!all)
+            ++failedListings;
+        else
+            countsSeen.insert(all->size());
+        if (people.findUserByID(QStringLiteral("W1")).failed)
+            ++failedLookups;
+    }
+    EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    EXPECT_EQ(worker.readAllStandardOutput().toStdString(), "inserted 300 failed 0\n");
+    EXPECT_EQ(failedListings, 0) << listings << " listings";
+    EXPECT_EQ(failedLookups, 0);
+    // The reader really ran beside the writer: it saw the table in between.
+    EXPECT_TRUE(std::any_of(countsSeen.begin(), countsSeen.end(), [](std::size_t n) { return n > 0 && n < 300; }))
+        << listings << " listings";
+
+    const UserListAnswer all = people.getAllUsers();
+    ASSERT_TRUE(all.has_value());
+    ASSERT_EQ(all->size(), 300u);
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        EXPECT_EQ((*all)[i]->userNO, std::int64_t(i + 1));
+        EXPECT_EQ((*all)[i]->strID, QStringLiteral("W%1").arg(i + 1));
+    }
+}
+
+} // namespace
+} // namespace tessarin

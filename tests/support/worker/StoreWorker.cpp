@@ -1,0 +1,114 @@
+// A second process on the test's data folder, for the tests of two copies and of crashes.
+// It runs the real stores in the home folder it inherits (HOME and XDG_* of the test):
+//
+//   tessarin_store_worker insert <count> [<pause ms>]
+//                                          registers <count> people (pausing between two,
+//                                          as an operator would), then prints
+//                                          "inserted <stored> failed <failed>"
+//   tessarin_store_worker save-loop        saves measurements and notes of person 7 until
+//                                          it is killed; prints "saving" after the first
+//   tessarin_store_worker hold-lock        claims the data folder and prints "held" (or
+//                                          "refused"), then waits until it is killed
+//
+// The stores' own console lines are silenced: stdout carries only the lines above.
+#include "Console.h"
+#include "DataFolder.h"
+#include "InstanceLock.h"
+#include "PPGResultManager.h"
+#include "UserInfo.h"
+#include "UserManager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tessarin;
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+int insertPeople(int count, int pauseMilliseconds)
+{
+    UserManager people(databasePath());
+    int stored = 0;
+    int failed = 0;
+    for (int i = 1; i <= count; ++i) {
+        UserInfo person;
+        person.strID = QStringLiteral("W%1").arg(i);
+        person.strName = QStringLiteral("Worker %1").arg(i);
+        person.genderType = i % 2 ? GanderType::Male : GanderType::Female;
+        person.yearBirth = 1980;
+        person.monthBirth = 1 + i % 12;
+        person.dayBirth = 1 + i % 28;
+        (people.insertUser(person) > 0 ? stored : failed) += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
+    }
+    std::printf("inserted %d failed %d\n", stored, failed);
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+}
+
+[[noreturn]] void saveForever()
+{
+    UserInfo person;
+    person.userNO = 7;
+    person.genderType = GanderType::Female;
+    std::vector<std::int32_t> samples(150000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int32_t(i % 4096);
+    const QString note(200000, QLatin1Char('n'));
+    const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
+    bool first = true;
+    for (;;) {
+        PPGResultManager& files = PPGResultManager::shared();
+        if (!files.saveMeasurement(person, samples, std::int64_t(samples.size()), "ptg", time))
+            std::exit(2);
+        const PPGResultList saved = files.loadResultList(person, "ptg");
+        if (saved.empty() || !saved.front()->saveComment(note))
+            std::exit(2);
+        // Only the newest measurement stays, so that the folder does not grow without end.
+        for (std::size_t i = 1; i < saved.size(); ++i) {
+            QFile::remove(dataFolderPath() + '/' + saved[i]->filename);
+            QFile::remove(dataFolderPath() + '/' + saved[i]->noteFileName());
+        }
+        if (first)
+            say("saving");
+        first = false;
+    }
+}
+
+[[noreturn]] void holdLock()
+{
+    static InstanceLock lock(instanceLockPath());
+    say(lock.acquire() == InstanceLock::Outcome::Held ? "held" : "refused");
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    setConsoleSink({});
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "insert" && argc > 2)
+        return insertPeople(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
+    if (mode == "save-loop")
+        saveForever();
+    if (mode == "hold-lock")
+        holdLock();
+    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock\n", argv[0]);
+    return 2;
+}
