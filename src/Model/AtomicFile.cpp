@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "OwnerOnly.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -56,7 +58,7 @@ bool isAtomicTemporaryName(const QString& fileName)
     return fileName.startsWith(QLatin1String(kAtomicTemporaryPrefix));
 }
 
-bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QString* error)
+bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QString* error, FileAccess access)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -72,13 +74,17 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         const QString digits = QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
         temporary = QFile::encodeName(stem + digits);
-        // O_EXCL: never write into a file that is already there.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // O_EXCL: never write into a file that is already there. Private from its first
+        // byte: the mode is given at creation, not changed after the data is in.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    access == FileAccess::OwnerOnly ? kOwnerOnlyFileMode : 0666);
         if (fd < 0 && errno != EEXIST)
             return fail(systemError(errno));
     }
     if (fd < 0)
         return fail(QStringLiteral("no free temporary name"));
+    if (access == FileAccess::OwnerOnly)
+        setExactMode(fd, target.absoluteFilePath(), kOwnerOnlyFileMode);
 
     int failure = writeAll(fd, bytes);
     if (failure == 0 && ::fsync(fd) != 0)

@@ -13,11 +13,16 @@
 
 namespace tessarin {
 
+// Who may read the file written. The stores' files in the data folder are the owner's only
+// (0600, whatever the umask); a file the operator saves somewhere else of their choosing
+// keeps the usual mode of a new file there (0666 less the umask).
+enum class FileAccess { OwnerOnly, Usual };
+
 // True when the target now holds exactly `bytes`. On failure the target is unchanged, no
 // temporary file stays, and `error` (when given) is the system's reason ("No space left on
-// device").
+// device"). A mode that cannot be set is told on the console; the write goes on.
 [[nodiscard]] bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes,
-                                       QString* error = nullptr);
+                                       QString* error = nullptr, FileAccess access = FileAccess::OwnerOnly);
 
 // The prefix of every temporary file the atomic writer makes.
 inline constexpr char kAtomicTemporaryPrefix[] = ".tmp-";

@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "Console.h"
+#include "OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +55,21 @@ bool createDirectoryInSearchPath(const QString& name, bool intermediates,
     if (location.isEmpty())
         return false;
     const QString path = QDir::cleanPath(location + QLatin1Char('/') + name);
-    if (intermediates)
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    if (intermediates) {
+        // The platform's folder (a fresh account may lack ~/Documents) keeps the usual mode;
+        // the folders below it are the product's, and private like the one asked for.
+        QDir().mkpath(location);
+        const QStringList parts = QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString parent = QDir::cleanPath(location);
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            parent += QLatin1Char('/') + parts[i];
+            if (!QFileInfo::exists(parent))
+                makeOwnerOnlyFolder(parent);
+        }
+    }
     // mkdir(2) rather than QDir::mkdir, because the error line gives the system's reason,
     // which QDir does not report.
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+    if (makeOwnerOnlyFolder(path))
         return true;
     const int error = errno;
     consoleLine(QStringLiteral("Could not create the folder \"%1\": %2 (error %3)")
@@ -86,6 +97,20 @@ QString databasePath()
 QString instanceLockPath()
 {
     return productPath(kProductFolder, "tessarin.lock");
+}
+
+void narrowProductFolder()
+{
+    const QString path = productFolderLocation();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || (info.st_mode & 077) == 0)
+        return;
+    const QString was = QString::number(info.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0'));
+    if (setExactMode(path, kOwnerOnlyFolderMode))
+        consoleLine(QStringLiteral("The folder \"%1\" was open to other users (mode %2); it is now 0700, its owner's only.")
+                        .arg(path, was)
+                        .toStdString());
 }
 
 QString productFolderLocation()

@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "OwnerOnly.h"
+
 namespace tessarin {
 
 InstanceLock::InstanceLock(const QString& path)
@@ -12,8 +14,14 @@ InstanceLock::InstanceLock(const QString& path)
 
 InstanceLock::Outcome InstanceLock::acquire()
 {
-    if (m_lock.isLocked() || m_lock.tryLock(0))
+    if (m_lock.isLocked())
         return Outcome::Held;
+    if (m_lock.tryLock(0)) {
+        // Like every file of the data folder, the owner's only (QLockFile makes it 0666 less
+        // the umask).
+        setExactMode(m_lock.fileName(), kOwnerOnlyFileMode);
+        return Outcome::Held;
+    }
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldByAnother : Outcome::Failed;
 }
 

@@ -36,6 +36,7 @@ bool claimDataFolder(InstanceLock& lock)
 
 void prepareStores(UserManager& people)
 {
+    narrowProductFolder();
     for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
         removeTemporaryLeftovers(folder);
     people.createTable();

@@ -1,9 +1,10 @@
 #pragma once
 // What happens once at every start, before any screen is used, in this order:
 //   1. the data folder is claimed for this process (one running copy per data folder);
-//   2. the stores are prepared: the leftovers of saves a crash interrupted are removed, and
-//      the people table is made (the store prints its "already exists" error on every start
-//      after the first, and start-up goes on) before any screen asks for people;
+//   2. the stores are prepared: a data folder open to other users is narrowed to its owner,
+//      the leftovers of saves a crash interrupted are removed, and the people table is made
+//      (the store prints its "already exists" error on every start after the first, and
+//      start-up goes on) before any screen asks for people;
 //   3. a serial port is chosen when the settings name none.
 //
 // The chosen port stays in memory: it reaches the settings archive only when the settings
@@ -31,7 +32,8 @@ inline constexpr char kAlreadyRunningKey[] = "IDS_ALREADY_RUNNING";
 // operator that another copy is running on this data folder; the start then ends.
 bool claimDataFolder(InstanceLock& lock);
 
-// Removes the atomic writer's leftovers from the data folders, then makes the people table.
+// Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's
+// leftovers from the data folders, then makes the people table.
 // Only while this process holds the data folder: another copy's temporary files are its own.
 void prepareStores(UserManager& people);
 

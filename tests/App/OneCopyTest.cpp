@@ -122,9 +122,9 @@ TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)
     bool caught = false;
     for (int attempt = 0; attempt < 500 && !caught; ++attempt) {
         ::kill(pid_t(pid), SIGSTOP);
-        for (int wait = 0; wait < 1000 && processState(pid) != 'T'; ++wait)
+        for (int wait = 0; wait < 20000 && processState(pid) != 'T'; ++wait)
             QThread::usleep(100);
-        caught = !temporaryFiles().isEmpty();
+        caught = processState(pid) == 'T' && !temporaryFiles().isEmpty();
         ::kill(pid_t(pid), caught ? SIGKILL : SIGCONT);
         if (!caught)
             QThread::usleep(QRandomGenerator::global()->bounded(3000));
@@ -143,6 +143,7 @@ TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)
         QStringList names;
         for (const auto& info : PPGResultManager::shared().loadResultList(personSeven(), QStringLiteral("ptg")))
             names << info->filename;
+        names.sort();
         return names;
     };
     EXPECT_EQ(listed(), measurements);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tessarin {
 namespace {
 
@@ -25,7 +27,27 @@ TEST(AtomicFileTest, WritesAndReplacesLeavingNoTemporaryFile)
     ASSERT_TRUE(writeFileAtomically(path, QByteArray(100000, 'x')));
     EXPECT_EQ(contents(path).size(), 100000);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a22500b7c20240305d0910e1f.ptg"});
-    EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOther);
+}
+
+TEST(AtomicFileTest, StoredFilesAreTheOwnersOnlyAndOthersKeepTheUsualMode)
+{
+    QTemporaryDir folder;
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+    };
+    for (const mode_t mask : {mode_t(000), mode_t(022), mode_t(077)}) {
+        const mode_t previous = ::umask(mask);
+        const QString stored = folder.path() + "/setup";
+        const QString elsewhere = folder.path() + "/export.xlsx";
+        EXPECT_TRUE(writeFileAtomically(stored, "x"));
+        EXPECT_TRUE(writeFileAtomically(elsewhere, "x", nullptr, FileAccess::Usual));
+        ::umask(previous);
+        EXPECT_EQ(modeOf(stored), 0600u) << "umask " << mask;
+        EXPECT_EQ(modeOf(elsewhere), 0666u & ~mask) << "umask " << mask;
+        // Replacing a file that others could read gives the new one the writer's mode.
+        ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0644), 0);
+    }
 }
 
 TEST(AtomicFileTest, FailureLeavesTheTargetAndSaysWhy)

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace tessarin {
 namespace {
 
@@ -45,6 +47,17 @@ TEST_F(DataFolderTest, DataFolderRequestedFirstMakesItsParentsWithOneLine)
     EXPECT_EQ(dataFolderPath(), product() + "/Data");
     EXPECT_EQ(console.text(), kCreated);
     EXPECT_TRUE(QFileInfo(product() + "/Data").isDir());
+    // The product folder made on the way is as private as the one asked for; the account's
+    // Documents folder keeps the usual mode.
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+    };
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(mode(product()), 0700u);
+    EXPECT_EQ(mode(product() + "/Data"), 0700u);
+    EXPECT_EQ(mode(documents()), 0777u & ~mask);
 }
 
 TEST_F(DataFolderTest, DeletedDataFolderIsMadeAgain)

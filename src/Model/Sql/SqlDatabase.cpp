@@ -1,5 +1,7 @@
 #include "SqlDatabase.h"
 
+#include "OwnerOnly.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -13,6 +15,10 @@ void SqlDatabase::Close::operator()(sqlite3* connection) const
 
 SqlDatabase::SqlDatabase(const QString& path)
 {
+    // sqlite3 would make a missing database 0644 less the umask, readable by every user; it
+    // is made here owner-only, and sqlite3 gives each journal the database file's own mode.
+    // A file that cannot be made here cannot be opened below either, which says why.
+    createOwnerOnlyFileIfMissing(path);
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

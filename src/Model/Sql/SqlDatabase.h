@@ -20,7 +20,8 @@ public:
     // How long a statement waits for a database that another connection holds locked.
     static constexpr int kBusyTimeoutMilliseconds = 3000;
 
-    // Opens read-write; a missing file is created.
+    // Opens read-write; a missing file is created, readable and writable by its owner only
+    // (0600, whatever the umask), and its journals take that mode.
     explicit SqlDatabase(const QString& path);
 
     bool isOpen() const { return m_connection != nullptr; }
