@@ -1,6 +1,7 @@
 #include "APGResultViewController.h"
 
 #include "BarGraphView.h"
+#include "CommentKeys.h"
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
@@ -108,6 +109,7 @@ void APGResultViewController::clearShownResult()
     lbRBVValue->clear();
     lbSPLevel->clear();
     lbRBVLevel->clear();
+    lbNoBeats->hide();
     imgType->hide();
     tvComment->clear();
     commentBack.clear();
@@ -156,6 +158,14 @@ bool APGResultViewController::mayLeaveShownResult()
 void APGResultViewController::showAnalysed(PPGResultInfo& result)
 {
     const PPGResult& analysis = *result.ppgResult;
+    if (!hasUsableBeats(analysis)) {
+        // Nothing of it reads like a person's result; the note still belongs to the result.
+        clearShownResult();
+        lbNoBeats->setText(noUsableBeatsNotice());
+        lbNoBeats->setVisible(isInputMode());
+        showCommentArea(result);
+        return;
+    }
     drawWaveGraphs(analysis);
     showTypeValues(analysis.dtype);
     showWaveType(analysis.type);
@@ -254,7 +264,7 @@ void APGResultViewController::showCommentArea(PPGResultInfo& result)
     }
     noteOwner_.reset();
     tvComment->setReadOnly(true);
-    tvComment->setPlainText(automaticComment(result));
+    tvComment->setPlainText(hasUsableBeats(*result.ppgResult) ? automaticComment(result) : noUsableBeatsNotice());
 }
 
 QString APGResultViewController::automaticComment(const PPGResultInfo& result)

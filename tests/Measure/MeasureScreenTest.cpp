@@ -3,6 +3,7 @@
 // button to the files and the result tab.
 #include "MeasureScreenFixture.h"
 #include "SmallTmpfs.h"
+#include "WidgetScreenshot.h"
 
 #include "BarGraphView.h"
 #include "Localize.h"
@@ -15,6 +16,7 @@ namespace tessarin::measuretest {
 namespace {
 
 using sim::SensorSimulator;
+using testing::saveScreenshot;
 
 const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
 const std::vector<std::uint8_t> kPreviewEndEnd{0x70, 0x55, 0xAA, 0xAA};
@@ -365,6 +367,30 @@ TEST_F(MeasureScreenTest, AFullDiskIsNamedInTheAlertAndTheRecordingWaitsForRoom)
     EXPECT_FALSE(measure.isSavePending());
     EXPECT_EQ(storedFiles().size(), 2u);
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+}
+
+// The pending recording as the operator sees it, in two languages (saved as pictures when
+// TESSARIN_SCREENSHOT_DIR names a folder).
+TEST_F(MeasureScreenTest, APendingRecordingReadsAsSuchInEveryLanguage)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(dataFolderPath()).filePath(QStringLiteral("a90000b1c20260305d0910e1f.int"))));
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.isSavePending(); }, 120s));
+    EXPECT_EQ(measure.timeGraph()->value, 90000.0) << "the whole recording is there";
+    saveScreenshot(measure, QStringLiteral("measure_pending_save_after_the_failure"));
+    for (const QString code : {"en", "ko", "de"}) {
+        Localize::setCurrentLanguage(code);
+        measure.willAppear(); // texts and images are looked up as the screen is shown
+        EXPECT_EQ(measure.lbUnsaved()->text(), localized(QStringLiteral("IDS_MEASURE_UNSAVED")));
+        EXPECT_EQ(measure.lbSaveAgain()->text(), localized(QStringLiteral("IDS_MEASURE_SAVE_AGAIN")));
+        EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
+        saveScreenshot(measure, QStringLiteral("measure_pending_save_") + code);
+    }
+    Localize::resetCurrentLanguageToDefault();
+    EXPECT_TRUE(measure.isSavePending());
 }
 
 // How the operator tries to leave a pending recording, and the last answer they give.

@@ -168,6 +168,34 @@ inline PPGResult apgAnalysis(std::int32_t type = 2)
     r.psiState = 1;
     r.msiState = 3;
     r.minHrt = 58;
+    // Beats were found: a result of a person, not of a bad recording.
+    r.nInterval = {820, 800, 790};
+    r.tp = 1500;
+    r.lf = 600;
+    r.hf = 400;
+    return r;
+}
+
+// What the analysis leaves for a recording without usable beats: no interval and no power
+// (`withIntervals`: intervals, and still no power after the retry).
+inline PPGResult noBeatsAnalysis(bool withIntervals)
+{
+    PPGResult r;
+    r.tp = r.vlf = r.lf = r.hf = 0;
+    r.artifact = 0;
+    r.RatioScore = 0;
+    r.TPScore = r.LFScore = r.HFScore = 2;
+    r.psiScore = r.msiScore = r.sdnnScore = 2;
+    r.stressScore = 58;
+    r.tpState = r.lfState = r.hfState = 0;
+    r.dtype = {0, 0, 0, 0, 0, 0, 0, 100};
+    r.type = 7;
+    r.dSPScore = 2;
+    r.dRBVScore = 2;
+    if (withIntervals) {
+        r.nInterval = {1000, 1000, 1000};
+        r.mhrt = r.maxHrt = r.minHrt = 60;
+    }
     return r;
 }
 
