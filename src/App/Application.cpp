@@ -9,6 +9,7 @@
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
 #include "PlaceholderScreen.h"
+#include "SetupViewController.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
 
@@ -20,7 +21,7 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kUserInfoTab),
                  new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
-    tabs->addTab(QLatin1String(tabs::kSetupTab), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kSetupTab), new SetupViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kMeasureTab),
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
