@@ -9,6 +9,7 @@
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
 #include "PlaceholderScreen.h"
+#include "SerialViewController.h"
 #include "SetupViewController.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
@@ -28,6 +29,10 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
     for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
         tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink),
+                                     [&state = services.state, ports = services.ports](QWidget* owner) {
+                                         return new SerialViewController(SerialWindowServices{state, ports}, owner);
+                                     });
     return tabs;
 }
 
