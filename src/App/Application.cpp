@@ -1,14 +1,15 @@
 #include "Application.h"
 
 #include "APGResultViewController.h"
+#include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
 #include "HRVResultViewController.h"
+#include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
-#include "PlaceholderScreen.h"
 #include "SerialViewController.h"
 #include "SetupViewController.h"
 #include "TabIdentifiers.h"
@@ -27,8 +28,8 @@ MainTabViewController* buildScreens(const ShellServices& services)
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
-    for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
-        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kApgHistoryTab), new ApgHistoryViewController(standardResultServices(services.state)));
+    tabs->addTab(QLatin1String(tabs::kHrvHistoryTab), new HrvHistoryViewController(standardResultServices(services.state)));
     tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink),
                                      [&state = services.state, ports = services.ports](QWidget* owner) {
                                          return new SerialViewController(SerialWindowServices{state, ports}, owner);
