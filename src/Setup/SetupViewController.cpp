@@ -2,6 +2,7 @@
 
 #include "Alert.h"
 #include "AlertHelpers.h"
+#include "AppFonts.h"
 #include "Console.h"
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
@@ -195,8 +196,11 @@ void SetupViewController::clickSave()
         return;
     }
     live() = edited;
-    if (!languageCode.isEmpty())
+    if (!languageCode.isEmpty()) {
         Localize::setCurrentLanguage(languageCode);
+        // The same Han character is drawn differently per language, so the font follows it.
+        applyInterfaceFont(languageCode);
+    }
     selectTab(QLatin1String(tabs::kMainTab));
 }
 

@@ -1,5 +1,6 @@
 // The settings screen: what Save stores and a restart reads back, what Cancel undoes, the
 // language pop-up, and a save that cannot be written.
+#include "AppFonts.h"
 #include "CustomPopUpButton.h"
 #include "DataFolder.h"
 #include "QvHoverNSButton.h"
@@ -7,6 +8,7 @@
 #include "SetupScreenFixture.h"
 #include "WidgetScreenshot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -63,6 +65,7 @@ TEST_F(SetupScreenTest, EveryFieldIsSavedAndReadBackAfterARestart)
         screen->btnSave().click();
         EXPECT_EQ(selectedTab(), tabs::kMainTab);
         EXPECT_EQ(Localize::currentLanguage(), QLatin1String(c.code));
+        EXPECT_EQ(QApplication::font().families(), interfaceFontFamilies(QLatin1String(c.code)));
 
         // A restart: the shared state reads the archive anew, a new screen shows it.
         DataContainerSingleton restarted(setupFilePath());
