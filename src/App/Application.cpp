@@ -2,6 +2,7 @@
 
 #include "APGResultViewController.h"
 #include "AppDelegate.h"
+#include "ExeclBackupViewController.h"
 #include "HRVResultViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
@@ -27,6 +28,11 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
     for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
         tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kExcelWindowLink),
+                                     [&people = services.people, &state = services.state](QWidget* owner) {
+                                         return new ExeclBackupViewController(
+                                             standardExcelBackupServices(people, state), owner);
+                                     });
     return tabs;
 }
 
