@@ -1,9 +1,11 @@
 #include "Application.h"
 
 #include "APGResultViewController.h"
+#include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
 #include "ExeclBackupViewController.h"
 #include "HRVResultViewController.h"
+#include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
@@ -26,8 +28,8 @@ MainTabViewController* buildScreens(const ShellServices& services)
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
-    for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
-        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kApgHistoryTab), new ApgHistoryViewController(standardResultServices(services.state)));
+    tabs->addTab(QLatin1String(tabs::kHrvHistoryTab), new HrvHistoryViewController(standardResultServices(services.state)));
     tabs->windowLinks().registerLink(QLatin1String(tabs::kExcelWindowLink),
                                      [&people = services.people, &state = services.state](QWidget* owner) {
                                          return new ExeclBackupViewController(
