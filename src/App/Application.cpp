@@ -3,6 +3,7 @@
 #include "APGResultViewController.h"
 #include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
+#include "ExeclBackupViewController.h"
 #include "HRVResultViewController.h"
 #include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
@@ -33,6 +34,11 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink),
                                      [&state = services.state, ports = services.ports](QWidget* owner) {
                                          return new SerialViewController(SerialWindowServices{state, ports}, owner);
+                                     });
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kExcelWindowLink),
+                                     [&people = services.people, &state = services.state](QWidget* owner) {
+                                         return new ExeclBackupViewController(
+                                             standardExcelBackupServices(people, state), owner);
                                      });
     return tabs;
 }
