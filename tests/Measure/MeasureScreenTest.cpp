@@ -438,7 +438,7 @@ protected:
             alerts.answer(answer);
         switch (GetParam().way) {
         case LeaveBy::Back:
-            measure.clickBack();
+            measure.btnBack()->click(); // the real button: it must be enabled
             return tabs.selectedIdentifier() == QLatin1String(tessarin::tabs::kUserInfoTab);
         case LeaveBy::AnotherTab:
             tabs.selectTab(QLatin1String(tessarin::tabs::kMainTab));
