@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk poppler-utils)
 
 install_packages() {
     local sudo=""

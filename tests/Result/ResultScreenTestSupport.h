@@ -3,7 +3,10 @@
 // analyses, notes kept in memory (or failing), comment texts that name their inputs, scripted
 // answers and recorded sheets and tab switches.
 #include "DataContainerSingleton.h"
+#include "APGReportPrintView.h"
+#include "HRVReportPrintView.h"
 #include "PPGResultInfo.h"
+#include "ReportPrintJob.h"
 #include "ResultServices.h"
 #include "SheetPresenter.h"
 #include "UserInfo.h"
@@ -11,6 +14,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -112,6 +116,37 @@ public:
     void endSheet(QWidget&, QWidget&) override { ++ended; }
 };
 
+// The print dialog's place: records every page a print button hands on and prints it into a
+// PDF file of its own through the real job, as an operator choosing "print to file" would.
+class RecordingPrinter final : public ReportPrinter {
+public:
+    struct Printed {
+        QString kind;   // "apg" or "hrv"
+        std::shared_ptr<UserInfo> person;
+        std::shared_ptr<PPGResultInfo> result;
+        std::optional<engine::_REFRANGE> refRange;
+        QString pdf;
+    };
+    explicit RecordingPrinter(QString folder) : folder_(std::move(folder)) {}
+    std::vector<Printed> printed;
+
+    void print(ReportPageFrame& page, QWidget*) override
+    {
+        Printed entry;
+        if (auto* apg = dynamic_cast<APGReportPrintView*>(&page)) {
+            entry = {QStringLiteral("apg"), apg->userInfo, apg->resultInfo, std::nullopt, {}};
+        } else if (auto* hrv = dynamic_cast<HRVReportPrintView*>(&page)) {
+            entry = {QStringLiteral("hrv"), hrv->userInfo, hrv->resultInfo, hrv->refRange, {}};
+        }
+        entry.pdf = folder_ + QStringLiteral("/printed-%1.pdf").arg(printed.size());
+        EXPECT_TRUE(runReportPrintJob(page, ReportPrintTarget::pdfFile(entry.pdf)));
+        printed.push_back(std::move(entry));
+    }
+
+private:
+    QString folder_;
+};
+
 // Everything a screen needs, with a person who has a few stored measurements.
 struct ResultScreenWorld {
     QTemporaryDir folder;
@@ -122,6 +157,7 @@ struct ResultScreenWorld {
     ScriptedQuestions questions;
     RecordingSheets sheets;
     QStringList tabs;
+    RecordingPrinter printer{folder.path()};
 
     ResultScreenWorld()
     {
@@ -136,7 +172,7 @@ struct ResultScreenWorld {
     ResultScreenServices services()
     {
         return {state, source, notes, comments, questions, sheets,
-                [this](const QString& identifier) { tabs.append(identifier); }};
+                [this](const QString& identifier) { tabs.append(identifier); }, printer};
     }
 };
 
