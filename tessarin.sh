@@ -7,14 +7,17 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk poppler-utils)
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+# Only the tests need these: the install check validates the desktop entry and the metadata;
+# the print tests read the printed PDFs' words and fonts with poppler.
+TEST_PACKAGES=(desktop-file-utils appstream poppler-utils)
 
-install_packages() {
+install_packages() {   # [extra packages...]
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+    $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}" "$@"
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -27,7 +30,7 @@ case "${1:-}" in
         exec build/release/src/tessarin "${@:2}"
         ;;
     test)
-        install_packages
+        install_packages "${TEST_PACKAGES[@]}"
         cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
         cmake --build build/sanitize -j "$(jobs)"
         ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \

@@ -4,11 +4,13 @@
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DeletePassword.h"
+#include "GuideOpener.h"
 #include "Localize.h"
 #include "UserManager.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,19 @@ void printUsage(std::FILE* out)
                "  --set-delete-password  set the password that guards the deletion of a person\n"
                "                         (asks twice; needs write access to the installation's settings)\n",
                out);
+}
+
+// Where the Help menu finds the PDF guides: the first of the searched folders that exists.
+void printGuideFolder(std::FILE* out)
+{
+    const QStringList folders = tessarin::platform::defaultGuideFolders();
+    for (const QString& folder : folders) {
+        if (QDir(folder).exists()) {
+            std::fprintf(out, "guides: %s\n", qPrintable(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    }
+    std::fprintf(out, "guides: none found (looked in %s)\n", qPrintable(folders.join(QStringLiteral(", "))));
 }
 
 bool hasArgument(int argc, char** argv, std::string_view argument)
@@ -84,7 +99,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 int main(int argc, char** argv)
 {
     if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        QCoreApplication core(argc, argv);   // the guides are found from the executable's folder
         printUsage(stdout);
+        printGuideFolder(stdout);
         return 0;
     }
     if (hasArgument(argc, argv, "--version")) {
