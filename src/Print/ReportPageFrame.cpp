@@ -110,13 +110,19 @@ void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, co
     if (text.isEmpty())
         return;
     const QFontMetricsF metrics(style.font, painter.device());
-    const QSizeF size = metrics.size(0, text);
-    const QPointF centre = paintRect(box).center();
+    const QRectF boxArea = paintRect(box);
+    QSizeF size = metrics.size(0, text);
+    int wrap = 0;
+    if (style.wrapToBox && size.width() > boxArea.width()) {
+        wrap = Qt::TextWordWrap;
+        size = metrics.boundingRect(QRectF(0, 0, boxArea.width(), 0), wrap | int(style.lineAlignment), text).size();
+    }
+    const QPointF centre = boxArea.center();
     const QRectF rect(centre - QPointF(size.width() / 2, size.height() / 2), size);
     painter.save();
     painter.setFont(style.font);
     painter.setPen(style.color);
-    painter.drawText(rect, int(style.lineAlignment | Qt::AlignTop) | Qt::TextDontClip, text);
+    painter.drawText(rect, int(style.lineAlignment | Qt::AlignTop) | Qt::TextDontClip | wrap, text);
     painter.restore();
 }
 

@@ -44,6 +44,9 @@ struct TextStyle {
     QFont font;
     QColor color = Qt::black;
     Qt::Alignment lineAlignment = Qt::AlignLeft;
+    // A centred text wider than its box breaks between words to the box's width instead of
+    // reaching past it (the history page's row titles, in their narrow column).
+    bool wrapToBox = false;
 };
 
 class ReportPageFrame {

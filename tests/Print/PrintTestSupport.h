@@ -85,6 +85,10 @@ inline PPGResult printedHrvResult()
     r.msiScore = 41.9;
     r.sdnnScore = 98;
     r.stressScore = 61.6;
+    r.psi = 118.4;
+    r.sdnn = 46.2;
+    r.Ratio = 1.6;
+    r.hfState = 2;
     r.hrtState = 2;
     r.tpState = 1;
     r.lfState = 3;
