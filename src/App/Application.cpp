@@ -1,8 +1,10 @@
 #include "Application.h"
 
 #include "APGResultViewController.h"
+#include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
 #include "HRVResultViewController.h"
+#include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
@@ -25,8 +27,8 @@ MainTabViewController* buildScreens(const ShellServices& services)
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
-    for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
-        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kApgHistoryTab), new ApgHistoryViewController(standardResultServices(services.state)));
+    tabs->addTab(QLatin1String(tabs::kHrvHistoryTab), new HrvHistoryViewController(standardResultServices(services.state)));
     return tabs;
 }
 
