@@ -169,10 +169,10 @@ QString APGReportPrintView::generatedComment(const PPGResult& result) const
 
 void APGReportPrintView::paintGraphs(QPainter& painter) const
 {
-    ptgGraph->paint(painter, paintRect(APGReportLayout::ptgGraph));
-    apgGraph->paint(painter, paintRect(APGReportLayout::apgGraph));
-    spGraph->paint(painter, paintRect(APGReportLayout::spGraph));
-    rbvGraph->paint(painter, paintRect(APGReportLayout::rbvGraph));
+    paintSubview(painter, *ptgGraph, APGReportLayout::ptgGraph);
+    paintSubview(painter, *apgGraph, APGReportLayout::apgGraph);
+    paintSubview(painter, *spGraph, APGReportLayout::spGraph);
+    paintSubview(painter, *rbvGraph, APGReportLayout::rbvGraph);
 }
 
 } // namespace tessarin

@@ -201,9 +201,9 @@ QString HRVReportPrintView::generatedComment(const PPGResult& r) const
 
 void HRVReportPrintView::paintGraphs(QPainter& painter) const
 {
-    hrvGraph->paint(painter, paintRect(HRVReportLayout::hrvGraph));
+    paintSubview(painter, *hrvGraph, HRVReportLayout::hrvGraph);
     for (std::size_t i = 0; i < bars_.size(); ++i)
-        bars_[i]->paint(painter, paintRect(kBars[i].box));
+        paintSubview(painter, *bars_[i], kBars[i].box);
 }
 
 } // namespace tessarin

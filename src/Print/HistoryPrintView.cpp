@@ -184,7 +184,7 @@ void HistoryPrintView::fillColumns(QPainter& painter)
 void HistoryPrintView::paintGraphs(QPainter& painter) const
 {
     for (std::size_t i = 0; i < graphs_.size(); ++i)
-        graphs_[i]->paint(painter, paintRect(HistoryPrintLayout::graphBox(i)));
+        paintSubview(painter, *graphs_[i], HistoryPrintLayout::graphBox(i));
 }
 
 } // namespace tessarin

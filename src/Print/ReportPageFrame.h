@@ -17,13 +17,12 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QPainter>
 #include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QPainter;
 
 namespace tessarin {
 
@@ -124,6 +123,18 @@ protected:
     // The note is read only in typed-note mode and the comment made only in the other.
     QString commentSlotText(bool usableBeats, const std::function<QString()>& note,
                             const std::function<QString()>& generated) const;
+
+    // A graph view drawn into its box and, as a view on the screen, kept inside it: a trend
+    // point beyond the graph's range does not run over the page's titles.
+    template <typename View>
+    void paintSubview(QPainter& painter, const View& view, const PageBox& box) const
+    {
+        const QRectF rect = paintRect(box);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        view.paint(painter, rect);
+        painter.restore();
+    }
 
     // The gender text of the header.
     static QString genderText(const UserInfo& person);

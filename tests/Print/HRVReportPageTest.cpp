@@ -84,6 +84,18 @@ TEST_F(HRVReportPageTest, TheTrendHasThreeGuideLinesHoweverOftenItIsDrawn)
     EXPECT_EQ(trend.guideLineYColor, (QList<QColor>{QColor(255, 0, 0), QColor(255, 193, 0), QColor(255, 0, 0)}));
 }
 
+TEST_F(HRVReportPageTest, ATrendBeyondItsRangeStaysInsideItsBox)
+{
+    PPGResult r = printedHrvResult();
+    r.nInterval = {800, 300, 800, 2500, 800};   // 200 and 24 beats per minute
+    auto page = makePage(r);
+    const QImage image = renderPage(*page);
+    const QRectF box = onPaper(*page, HRVReportLayout::hrvGraph);
+    EXPECT_GT(tintedPixels(image, box, 1), 10);
+    EXPECT_EQ(tintedPixels(image, QRectF(box.left(), box.top() - 60, box.width(), 59), 1), 0);
+    EXPECT_EQ(tintedPixels(image, QRectF(box.left(), box.bottom() + 1, box.width(), 30), 1), 0);
+}
+
 TEST_F(HRVReportPageTest, BarsShowTheirValuesOnTheirOwnScales)
 {
     auto page = makePage();

@@ -5,12 +5,14 @@
 #include "DataContainerSingleton.h"
 #include "APGReportPrintView.h"
 #include "HRVReportPrintView.h"
+#include "HistoryPrintView.h"
 #include "PPGResultInfo.h"
 #include "ReportPrintJob.h"
 #include "ResultServices.h"
 #include "SheetPresenter.h"
 #include "UserInfo.h"
 
+#include <QDir>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -121,24 +123,37 @@ public:
 class RecordingPrinter final : public ReportPrinter {
 public:
     struct Printed {
-        QString kind;   // "apg" or "hrv"
+        QString kind;   // "apg", "hrv" or "history"
         std::shared_ptr<UserInfo> person;
         std::shared_ptr<PPGResultInfo> result;
         std::optional<engine::_REFRANGE> refRange;
+        PPGResultList results;            // the history page's list
+        std::int64_t selectedIndex = -1;  // and its window start
         QString pdf;
     };
-    explicit RecordingPrinter(QString folder) : folder_(std::move(folder)) {}
+    // The PDFs go into `folder`, or into TESSARIN_PRINT_PREVIEW_DIR when that names one.
+    explicit RecordingPrinter(QString folder)
+        : folder_(qEnvironmentVariableIsEmpty("TESSARIN_PRINT_PREVIEW_DIR") ? std::move(folder)
+                                                                           : qEnvironmentVariable("TESSARIN_PRINT_PREVIEW_DIR"))
+    {
+        QDir().mkpath(folder_);
+    }
+    // The next PDF's file name without ".pdf".
+    QString nextName = QStringLiteral("printed");
     std::vector<Printed> printed;
 
     void print(ReportPageFrame& page, QWidget*) override
     {
         Printed entry;
         if (auto* apg = dynamic_cast<APGReportPrintView*>(&page)) {
-            entry = {QStringLiteral("apg"), apg->userInfo, apg->resultInfo, std::nullopt, {}};
+            entry = {QStringLiteral("apg"), apg->userInfo, apg->resultInfo, std::nullopt, {}, -1, {}};
         } else if (auto* hrv = dynamic_cast<HRVReportPrintView*>(&page)) {
-            entry = {QStringLiteral("hrv"), hrv->userInfo, hrv->resultInfo, hrv->refRange, {}};
+            entry = {QStringLiteral("hrv"), hrv->userInfo, hrv->resultInfo, hrv->refRange, {}, -1, {}};
+        } else if (auto* history = dynamic_cast<HistoryPrintView*>(&page)) {
+            entry = {QStringLiteral("history"), history->userInfo, nullptr, std::nullopt, history->results,
+                     history->selectedIndex, {}};
         }
-        entry.pdf = folder_ + QStringLiteral("/printed-%1.pdf").arg(printed.size());
+        entry.pdf = folder_ + QStringLiteral("/%1-%2.pdf").arg(nextName).arg(printed.size());
         EXPECT_TRUE(runReportPrintJob(page, ReportPrintTarget::pdfFile(entry.pdf)));
         printed.push_back(std::move(entry));
     }
