@@ -4,7 +4,10 @@
 #include "PrintDialog.h"
 #include "PrintTestSupport.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QPrinter>
 
 namespace tessarin::testing {
@@ -86,6 +89,24 @@ TEST_F(ReportPrintJobTest, TheDialogGetsTheReportPrinterAndCancelPrintsNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     expectOneA4Page(file.readAll());
     EXPECT_TRUE(wordsIn(pdfWords(dialog.printToFile), onPaper(page, APGReportLayout::spScore)).contains("52"));
+}
+
+TEST_F(ReportPrintJobTest, TheSystemDialogComesUpForTheReportAndItsCancelPrintsNothing)
+{
+    bool shown = false;
+    QPageSize paper;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(widget); dialog && dialog->isVisible()) {
+                shown = true;
+                paper = dialog->printer()->pageLayout().pageSize();
+                dialog->reject();
+            }
+        }
+    });
+    EXPECT_FALSE(runReportPrintJob(page, ReportPrintTarget::dialog(platform::PrintDialog::system())));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(paper.id(), QPageSize::A4);
 }
 
 TEST_F(ReportPrintJobTest, AnOutputThatCannotBeWrittenReportsNothingPrinted)
