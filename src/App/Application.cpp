@@ -3,6 +3,7 @@
 #include "APGResultViewController.h"
 #include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
+#include "ExeclBackupViewController.h"
 #include "HRVResultViewController.h"
 #include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
@@ -10,7 +11,8 @@
 #include "MainWindowController.h"
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
-#include "PlaceholderScreen.h"
+#include "SerialViewController.h"
+#include "SetupViewController.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
 
@@ -22,13 +24,22 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kUserInfoTab),
                  new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
-    tabs->addTab(QLatin1String(tabs::kSetupTab), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kSetupTab), new SetupViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kMeasureTab),
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kApgHistoryTab), new ApgHistoryViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvHistoryTab), new HrvHistoryViewController(standardResultServices(services.state)));
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink),
+                                     [&state = services.state, ports = services.ports](QWidget* owner) {
+                                         return new SerialViewController(SerialWindowServices{state, ports}, owner);
+                                     });
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kExcelWindowLink),
+                                     [&people = services.people, &state = services.state](QWidget* owner) {
+                                         return new ExeclBackupViewController(
+                                             standardExcelBackupServices(people, state), owner);
+                                     });
     return tabs;
 }
 
