@@ -9,8 +9,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
           libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
 # Only the tests need these: the install check validates the desktop entry and the metadata;
-# zlib reads written workbooks back and LibreOffice opens one.
-TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc)
+# zlib reads written workbooks back and LibreOffice opens one; the print tests read the
+# printed PDFs' words and fonts with poppler.
+TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils)
 
 install_packages() {   # [extra packages...]
     local sudo=""

@@ -4,7 +4,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tessarin::excel {
@@ -17,6 +19,22 @@ lxw_format* numberFormat(lxw_workbook* workbook, const char* code)
     return format;
 }
 
+// Column widths in characters, so that dates, state texts and titles read whole when the
+// workbook is opened (the library's default of 8.43 cuts "Mar-05-1975" and most titles).
+// They change only how the columns look, never a cell.
+double columnWidth(int column)
+{
+    switch (column) {
+    case 1: return 18.0;    // name
+    case 3: return 13.0;    // birth date
+    case 4: return 18.0;    // exam date and time
+    case 35: return 80.0;   // the comment
+    default: break;
+    }
+    const double titleWidth = double(std::strlen(kColumnTitles[std::size_t(column)])) + 2.0;
+    return std::max(titleWidth, 12.0);   // state texts such as "Very unbalanced"
+}
+
 } // namespace
 
 XlsxWorkbook::XlsxWorkbook(const QString& path)
@@ -25,6 +43,8 @@ XlsxWorkbook::XlsxWorkbook(const QString& path)
     if (!workbook_)
         return;
     worksheet_ = workbook_add_worksheet(workbook_, nullptr);
+    for (int column = 0; column < int(kColumnCount); ++column)
+        worksheet_set_column(worksheet_, lxw_col_t(column), lxw_col_t(column), columnWidth(column), nullptr);
     bold_ = workbook_add_format(workbook_);
     format_set_bold(bold_);
     whole_ = numberFormat(workbook_, "0");

@@ -1,5 +1,6 @@
 #include "APGResultViewController.h"
 
+#include "APGReportPrintView.h"
 #include "BarGraphView.h"
 #include "CommentKeys.h"
 #include "CustomPopUpButton.h"
@@ -7,6 +8,7 @@
 #include "Localize.h"
 #include "PictureView.h"
 #include "QvHoverNSButton.h"
+#include "ReportPrintJob.h"
 #include "ResultBars.h"
 #include "TabIdentifiers.h"
 #include "ResultValueRules.h"
@@ -320,7 +322,16 @@ void APGResultViewController::clickBack()
 
 void APGResultViewController::clickPrint()
 {
-    confirmSaveComment(tvComment->toPlainText());
+    if (!confirmSaveComment(tvComment->toPlainText()))
+        return;
+    const std::shared_ptr<PPGResultInfo> result = resultToPrint();
+    if (!result)
+        return;
+    APGReportPrintView page(services_.state.selectedUserInfo, result, ReportPageFrame::printFrame(),
+                            services_.state.setInfo);
+    // The note as the screen's note store has it: saved just now when the operator said so.
+    page.loadComment = [this](const PPGResultInfo& shown) { return services_.notes.loadComment(shown); };
+    services_.printer.print(page, window());
 }
 
 } // namespace tessarin

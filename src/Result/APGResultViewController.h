@@ -46,7 +46,8 @@ public:
     void clickMain();
     void clickNext();
     void clickBack();
-    // Asks about an edited note; printing itself comes with the report pages.
+    // Asks about an edited note, then prints the APG report of the shown result, analysing
+    // it first when it has no analysis yet.
     void clickPrint();
 
     // The save prompt for the typed note. False only when the operator chose to save and

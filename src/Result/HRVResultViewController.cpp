@@ -2,11 +2,15 @@
 
 #include "BarGraphView.h"
 #include "CommentKeys.h"
+#include "Console.h"
 #include "CustomPopUpButton.h"
+#include "HRVReportPrintView.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
 #include "QvHoverNSButton.h"
 #include "Refver21.h"
+#include "ReportPrintJob.h"
+#include "ResultDump.h"
 #include "ResultBars.h"
 #include "TabIdentifiers.h"
 #include "ResultValueRules.h"
@@ -298,6 +302,21 @@ void HRVResultViewController::clickBack()
     selectTab(QString::fromLatin1(apgMode ? tabs::kApgResultTab : tabs::kUserInfoTab));
 }
 
-void HRVResultViewController::clickPrint() {}
+void HRVResultViewController::clickPrint()
+{
+    const std::shared_ptr<PPGResultInfo> result = resultToPrint();
+    if (!result)
+        return;
+    for (const std::string& line : resultDumpLines(*result))
+        consoleLine(line);
+    // No reference range before the first load with a person: a report without its ranges
+    // is not printed.
+    if (!refRange)
+        return;
+    HRVReportPrintView page(services_.state.selectedUserInfo, result, refRange, ReportPageFrame::printFrame(),
+                            services_.state.setInfo);
+    page.loadComment = [this](const PPGResultInfo& shown) { return services_.notes.loadComment(shown); };
+    services_.printer.print(page, window());
+}
 
 } // namespace tessarin

@@ -42,7 +42,9 @@ public:
     void clickMain();
     void clickNext();
     void clickBack();
-    // Printing comes with the report pages.
+    // Prints the HRV report of the shown result with the reference range of the last load,
+    // analysing the result first when it has no analysis yet; writes the result to the
+    // console first.
     void clickPrint();
 
     // Places the balance value on the balance bar, in percent of the bar's width.

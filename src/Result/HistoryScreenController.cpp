@@ -2,10 +2,12 @@
 
 #include "DataContainerSingleton.h"
 #include "GraphPainting.h"
+#include "HistoryPrintView.h"
 #include "LineGraphView.h"
 #include "Localize.h"
 #include "ProgressAlert.h"
 #include "QvHoverNSButton.h"
+#include "ReportPrintJob.h"
 #include "TabIdentifiers.h"
 #include "TextFitting.h"
 #include "UserInfo.h"
@@ -183,8 +185,7 @@ void HistoryScreenController::willAppear()
     refreshCaptions();
     setListButtonEnabled(*btnListBack, *listBackLook_, false);
     setListButtonEnabled(*btnListNext, *listNextLook_, false);
-    // Printing comes with the history page; until then the button is there but cannot be pressed.
-    btnPrint->setEnabled(false);
+    btnPrint->setEnabled(true);
     for (QLabel* title : lbResultDateArray)
         title->clear();
     clearRows();
@@ -294,7 +295,22 @@ void HistoryScreenController::clickMain()
     selectTab(QString::fromLatin1(tabs::kMainTab));
 }
 
-void HistoryScreenController::clickPrint() {}
+void HistoryScreenController::clickPrint()
+{
+    const std::shared_ptr<UserInfo> person = services_.state.selectedUserInfo;
+    if (!person || selectedIndex < 0 || selectedIndex >= std::int64_t(results.size()))
+        return;
+    PPGResultInfo& first = *results[std::size_t(selectedIndex)];
+    if (!first.ppgResult)
+        first.ppgResult = services_.source.analyzeMeasurement(*person, first.filename, first.measureMode);
+    // The page analyses the rest of the window itself, through the same source, and keeps
+    // what it finds in the shared results.
+    HistoryPrintView page(person, results, selectedIndex, ReportPageFrame::printFrame(), services_.state.setInfo,
+                          [this](const UserInfo& who, const QString& file, MeasureMode mode) {
+                              return services_.source.analyzeMeasurement(who, file, mode);
+                          });
+    services_.printer.print(page, window());
+}
 
 void HistoryScreenController::selectTab(const QString& identifier)
 {

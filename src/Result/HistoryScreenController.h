@@ -53,7 +53,8 @@ public:
     void clickListBack();
     void clickListNext();
     void clickMain();
-    // Printing comes with the history page.
+    // Prints the history page of the window, analysing its first result at once when it has
+    // no analysis yet; nothing without a person or with the window outside the list.
     void clickPrint();
 
     // The delayed fill, for tests that do not want to wait for it.

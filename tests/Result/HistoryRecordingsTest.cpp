@@ -69,7 +69,8 @@ protected:
 
     ResultScreenServices services()
     {
-        return {world.state, source, notes, comments, world.questions, world.sheets, [](const QString&) {}};
+        return {world.state, source, notes, comments, world.questions, world.sheets, [](const QString&) {},
+                world.printer};
     }
 
     static void show(HistoryScreenController& screen)
@@ -133,6 +134,30 @@ TEST_F(HistoryRecordingsTest, RowsOfSevenRealMeasurementsOnBothScreens)
     EXPECT_EQ(hrv.windowStart(), 2);
     expectRowsOf(hrv, {history::artifactMaxForAge(person->age()), balanceHeight});
     Localize::resetCurrentLanguageToDefault();
+}
+
+TEST_F(HistoryRecordingsTest, TheHistoryPageOfSevenRealMeasurements)
+{
+    ensureCjkFonts();
+    for (const QString code : {"en", "ko"}) {
+        Localize::setCurrentLanguage(code);
+        applyInterfaceFont(code);
+        world.state.setInfo->languageSet = code == "ko" ? LanguageType::KOREAN : LanguageType::ENGLISH;
+        HrvHistoryViewController hrv(services());
+        show(hrv);
+        world.printer.nextName = QStringLiteral("real_history_") + code;
+        hrv.clickPrint();
+    }
+    ASSERT_EQ(world.printer.printed.size(), 2u);
+    for (const auto& printed : world.printer.printed) {
+        EXPECT_EQ(printed.kind, "history");
+        EXPECT_EQ(printed.results.size(), 7u);
+        QFile file(printed.pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    }
+    Localize::resetCurrentLanguageToDefault();
+    applyInterfaceFont(Localize::currentLanguage());
 }
 
 TEST_F(HistoryRecordingsTest, ScreenshotsInEveryLanguage)

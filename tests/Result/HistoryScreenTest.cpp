@@ -338,13 +338,63 @@ TEST_F(HistoryScreenTest, WithoutAPersonTheScreenStaysClearedAndKeepsTheLastName
     EXPECT_EQ(screen.nameLabel().text(), "Hong Gildong");
 }
 
-TEST_F(HistoryScreenTest, PrintIsThereButCannotBePressedYet)
+TEST_F(HistoryScreenTest, PrintHandsTheWindowToTheHistoryPage)
 {
-    storeDays(2);
+    storeDays(7);
     ApgHistoryViewController screen(world.services());
     show(screen);
     EXPECT_FALSE(screen.printButton().originalBackgroundImage().isNull());
-    EXPECT_FALSE(screen.printButton().isEnabled());
+    ASSERT_TRUE(screen.printButton().isEnabled());
+    screen.clickListBack();
+    screen.clickListBack();
+    click(screen.printButton());
+    ASSERT_EQ(world.printer.printed.size(), 1u);
+    const auto& printed = world.printer.printed[0];
+    EXPECT_EQ(printed.kind, "history");
+    EXPECT_EQ(printed.person, world.state.selectedUserInfo);
+    EXPECT_EQ(printed.selectedIndex, 2);
+    ASSERT_EQ(printed.results.size(), 7u);
+    EXPECT_EQ(printed.results[0], world.state.selectedResults[0]);   // the shared objects
+
+    // The same page from the HRV history screen.
+    HrvHistoryViewController hrv(world.services());
+    show(hrv);
+    hrv.clickPrint();
+    ASSERT_EQ(world.printer.printed.size(), 2u);
+    EXPECT_EQ(world.printer.printed[1].kind, "history");
+    EXPECT_EQ(world.printer.printed[1].selectedIndex, 0);
+}
+
+TEST_F(HistoryScreenTest, PrintAnalysesTheWindowFirstAndKeepsTheAnalyses)
+{
+    storeDays(3);
+    ApgHistoryViewController screen(world.services());
+    show(screen);
+    for (const auto& result : world.state.selectedResults)
+        result->ppgResult.reset();
+    world.source.analysed.clear();
+    screen.clickPrint();
+    ASSERT_EQ(world.printer.printed.size(), 1u);
+    // The window's first result by the print button, the others while the page is prepared,
+    // each once, all kept for the screens that follow.
+    EXPECT_EQ(world.source.analysed.size(), 3);
+    EXPECT_EQ(world.source.analysed.first(), world.state.selectedResults[0]->filename);
+    for (const auto& result : world.state.selectedResults)
+        EXPECT_TRUE(result->ppgResult);
+}
+
+TEST_F(HistoryScreenTest, PrintWithoutAPersonOrResultsPrintsNothing)
+{
+    ApgHistoryViewController empty(world.services());   // no stored measurement
+    show(empty);
+    empty.clickPrint();
+    storeDays(3);
+    world.state.selectedResults.clear();
+    HrvHistoryViewController screen(world.services());
+    show(screen);
+    world.state.selectedUserInfo.reset();
+    screen.clickPrint();
+    EXPECT_TRUE(world.printer.printed.empty());
 }
 
 TEST_F(HistoryScreenTest, ApgScreenWayBackFollowsTheModeAndTheChosenResult)
