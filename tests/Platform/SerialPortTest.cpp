@@ -247,7 +247,7 @@ TEST(SerialPortSend, ACommandToASensorSlowToReadDoesNotHoldUpTheEventLoop)
     ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == std::size_t(kPile.size()) + 2; }, kWait));
     const std::chrono::milliseconds longest = watch.longestGap();
     RecordProperty("longestEventLoopGapMs", int(longest.count()));
-    EXPECT_LT(longest, kLongestStall);
+    EXPECT_LT(longest, kLongestStall) << longest.count() << " ms";
 
     std::vector<std::uint8_t> expected(kPile.begin(), kPile.end());
     expected.insert(expected.end(), {0x70, 0x55});
@@ -264,7 +264,9 @@ TEST(SerialPortSend, ACommandToASensorSlowToReadDoesNotHoldUpTheEventLoop)
 // streaming: its stop would discard the line's bytes under a port that still reads.)
 TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
 {
-    SensorSimulator sensor(fastCounter(-1));
+    SensorOptions options = fastCounter(-1);
+    options.packetsPerSecond = 500; // the sensor's own pace: data keep coming while the port closes
+    SensorSimulator sensor(options);
     SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
     ASSERT_NE(port, nullptr);
     PortRecorder recorder(*port);
@@ -289,7 +291,8 @@ TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
 
     sensor.holdReading(false);
     ASSERT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, kWait));
-    EXPECT_LT(watch.longestGap(), kLongestStall);
+    const std::chrono::milliseconds longest = watch.longestGap();
+    EXPECT_LT(longest, kLongestStall) << longest.count() << " ms";
     ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == std::size_t(2 + starts.size() + 2); }, kWait));
     std::vector<std::uint8_t> expected{0x70, 0x55};
     expected.insert(expected.end(), starts.begin(), starts.end());

@@ -67,7 +67,7 @@ protected:
     ResultScreenServices services()
     {
         return {world.state, source, notes, comments, world.questions, world.sheets,
-                [this](const QString& tab) { world.tabs.append(tab); }};
+                [this](const QString& tab) { world.tabs.append(tab); }, world.printer};
     }
 
     static inline std::int64_t nextPerson = 900;
