@@ -167,6 +167,12 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         lastPdf = path;
+        // Kept for a look when TESSARIN_SCREENSHOT_DIR names a folder, like the screens' pictures.
+        if (const QString keep = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(path, QDir(keep).filePath(name));
+        }
         return file.readAll();
     }
 
