@@ -7,15 +7,19 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk
-          locales)
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+# Only the tests need these: the install check validates the desktop entry and the metadata;
+# zlib reads written workbooks back and LibreOffice opens one; the print tests read the
+# printed PDFs' words and fonts with poppler; locales holds the German locale's sources,
+# from which the number tests' decimal-comma locale is made.
+TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales)
 
-install_packages() {
+install_packages() {   # [extra packages...]
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+    $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}" "$@"
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -42,7 +46,7 @@ case "${1:-}" in
         exec build/release/src/tessarin "${@:2}"
         ;;
     test)
-        install_packages
+        install_packages "${TEST_PACKAGES[@]}"
         cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
         cmake --build build/sanitize -j "$(jobs)"
         make_test_locale

@@ -5,6 +5,10 @@
 #   resources/images/main/<button>.svg.in and the texts and colours of labels.json, into
 #   <build>/resources/images/<button>_<language>[_down].svg (for example
 #   main_btn_apg_ko_down.svg); the string tables name them by language.
+# - The backgrounds of the two report pages are drawn once per language from the templates
+#   resources/images/print/<page>.svg.in, whose @KEY@ placeholders take the texts of that
+#   language's string table (@TYPE_n@: "IDS_TYPE_DEF" with the number n), into
+#   <build>/resources/images/<page>_<language>.svg; "print_apg" and "print_hrv" name them.
 set(TESSARIN_IMAGE_SOURCES ${PROJECT_SOURCE_DIR}/resources/images)
 set(TESSARIN_IMAGE_BUILD ${PROJECT_BINARY_DIR}/resources/images)
 
@@ -67,6 +71,39 @@ function(tessarin_main_button_images out)
     set(${out} ${generated} PARENT_SCOPE)
 endfunction()
 
+function(tessarin_print_backgrounds out)
+    set(generated "")
+    foreach(page print_apg print_hrv)
+        set(template ${TESSARIN_IMAGE_SOURCES}/print/${page}.svg.in)
+        file(READ ${template} template_text)
+        string(REGEX MATCHALL "@[A-Za-z0-9_]+@" placeholders "${template_text}")
+        list(REMOVE_DUPLICATES placeholders)
+        foreach(LANGUAGE ko en zh-Hans ja de)
+            set(table_file ${PROJECT_SOURCE_DIR}/resources/${LANGUAGE}.lproj/Localizable.json)
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template} ${table_file})
+            file(READ ${table_file} table)
+            foreach(placeholder ${placeholders})
+                string(REGEX REPLACE "^@(.*)@$" "\\1" key "${placeholder}")
+                if(key STREQUAL "LANGUAGE")
+                    continue()
+                elseif(key MATCHES "^TYPE_([0-9])$")
+                    string(JSON text GET "${table}" IDS_TYPE_DEF)
+                    string(REPLACE "%d" "${CMAKE_MATCH_1}" text "${text}")
+                else()
+                    string(JSON text GET "${table}" ${key})
+                endif()
+                tessarin_xml_escape(text "${text}")
+                set(${key} "${text}")
+            endforeach()
+            string(TOLOWER "${LANGUAGE}" suffix)
+            string(REPLACE "-" "_" suffix "${suffix}")
+            configure_file(${template} ${TESSARIN_IMAGE_BUILD}/${page}_${suffix}.svg @ONLY)
+            list(APPEND generated ${TESSARIN_IMAGE_BUILD}/${page}_${suffix}.svg)
+        endforeach()
+    endforeach()
+    set(${out} ${generated} PARENT_SCOPE)
+endfunction()
+
 function(tessarin_add_screen_images target)
     file(GLOB_RECURSE drawn CONFIGURE_DEPENDS ${TESSARIN_IMAGE_SOURCES}/*.svg ${TESSARIN_IMAGE_SOURCES}/*.png)
     foreach(file ${drawn})
@@ -74,6 +111,8 @@ function(tessarin_add_screen_images target)
         set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
     endforeach()
     tessarin_main_button_images(buttons)
+    tessarin_print_backgrounds(backgrounds)
     qt_add_resources(${target} tessarin_screen_images PREFIX /images BASE ${TESSARIN_IMAGE_SOURCES} FILES ${drawn})
-    qt_add_resources(${target} tessarin_button_images PREFIX /images BASE ${TESSARIN_IMAGE_BUILD} FILES ${buttons})
+    qt_add_resources(${target} tessarin_button_images PREFIX /images BASE ${TESSARIN_IMAGE_BUILD}
+                     FILES ${buttons} ${backgrounds})
 endfunction()

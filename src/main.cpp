@@ -6,6 +6,7 @@
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
 #include "DeletePassword.h"
+#include "GuideOpener.h"
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "StartupWork.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,19 @@ void printUsage(std::FILE* out)
                "  --set-delete-password  set the password that guards the deletion of a person\n"
                "                         (asks twice; needs write access to the installation's settings)\n",
                out);
+}
+
+// Where the Help menu finds the PDF guides: the first of the searched folders that exists.
+void printGuideFolder(std::FILE* out)
+{
+    const QStringList folders = tessarin::platform::defaultGuideFolders();
+    for (const QString& folder : folders) {
+        if (QDir(folder).exists()) {
+            std::fprintf(out, "guides: %s\n", qPrintable(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    }
+    std::fprintf(out, "guides: none found (looked in %s)\n", qPrintable(folders.join(QStringLiteral(", "))));
 }
 
 bool hasArgument(int argc, char** argv, std::string_view argument)
@@ -89,7 +104,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 int main(int argc, char** argv)
 {
     if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        QCoreApplication core(argc, argv);   // the guides are found from the executable's folder
         printUsage(stdout);
+        printGuideFolder(stdout);
         return 0;
     }
     if (hasArgument(argc, argv, "--version")) {

@@ -1,14 +1,18 @@
 #include "Application.h"
 
 #include "APGResultViewController.h"
+#include "ApgHistoryViewController.h"
 #include "AppDelegate.h"
+#include "ExeclBackupViewController.h"
 #include "HRVResultViewController.h"
+#include "HrvHistoryViewController.h"
 #include "MainTabViewController.h"
 #include "MainViewController.h"
 #include "MainWindowController.h"
 #include "MeasureViewController.h"
 #include "PPGResultManager.h"
-#include "PlaceholderScreen.h"
+#include "SerialViewController.h"
+#include "SetupViewController.h"
 #include "StartupWork.h"
 #include "TabIdentifiers.h"
 #include "UserInfoViewController.h"
@@ -21,13 +25,22 @@ MainTabViewController* buildScreens(const ShellServices& services)
     tabs->addTab(QLatin1String(tabs::kMainTab), new MainViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kUserInfoTab),
                  new UserInfoViewController(PeopleScreenServices{services.people, services.state, services.passwords}));
-    tabs->addTab(QLatin1String(tabs::kSetupTab), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kSetupTab), new SetupViewController(services.state));
     tabs->addTab(QLatin1String(tabs::kMeasureTab),
                  new MeasureViewController(MeasureScreenServices{services.state, services.people, PPGResultManager::shared()}));
     tabs->addTab(QLatin1String(tabs::kApgResultTab), new APGResultViewController(standardResultServices(services.state)));
     tabs->addTab(QLatin1String(tabs::kHrvResultTab), new HRVResultViewController(standardResultServices(services.state)));
-    for (const char* identifier : {tabs::kApgHistoryTab, tabs::kHrvHistoryTab})
-        tabs->addTab(QLatin1String(identifier), new PlaceholderScreen);
+    tabs->addTab(QLatin1String(tabs::kApgHistoryTab), new ApgHistoryViewController(standardResultServices(services.state)));
+    tabs->addTab(QLatin1String(tabs::kHrvHistoryTab), new HrvHistoryViewController(standardResultServices(services.state)));
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink),
+                                     [&state = services.state, ports = services.ports](QWidget* owner) {
+                                         return new SerialViewController(SerialWindowServices{state, ports}, owner);
+                                     });
+    tabs->windowLinks().registerLink(QLatin1String(tabs::kExcelWindowLink),
+                                     [&people = services.people, &state = services.state](QWidget* owner) {
+                                         return new ExeclBackupViewController(
+                                             standardExcelBackupServices(people, state), owner);
+                                     });
     return tabs;
 }
 
@@ -36,7 +49,7 @@ Application::Application(ShellServices services)
       guides_(std::make_unique<platform::GuideOpener>(*services_.urls, services_.guideFolders)),
       delegate_(std::make_unique<AppDelegate>(*guides_))
 {
-    // The people screen lists everyone while it is built: the table must be there first.
+    // Before any screen exists: none may ask for people before the table is there.
     prepareStores(services_.people);
     window_ = std::make_unique<MainWindowController>(buildScreens(services_), services_, delegate_.get());
 }

@@ -28,6 +28,9 @@ constexpr QRectF kTimeRect(40, 712, 1000, 40);
 constexpr QRectF kHrtRect(1090, 120, 80, 372);
 constexpr QRectF kHeartRateRect(1180, 240, 150, 90);
 constexpr QRectF kMeasureRect(1085, 540, 240, 100);
+// The save-again image leaves the right part of the button for its text.
+constexpr QRectF kSaveAgainTextRect(1171, 548, 146, 84);
+constexpr QRectF kUnsavedRect(860, 22, 470, 48);
 constexpr QRectF kBackRect(1085, 662, 240, 70);
 
 const QColor kPpgLineColor(82, 255, 108);
@@ -37,6 +40,7 @@ const QColor kBackdropColor(0xe6, 0xeb, 0xf0);
 // its panel's colour is opaque to Qt, so redrawing it does not repaint the screen behind.
 const QColor kGraphPanelColor(0x1d, 0x27, 0x31);
 const QColor kBarPanelColor(Qt::white);
+const QColor kUnsavedColor(0xb0, 0x20, 0x20);
 
 void fillWith(QWidget* widget, const QColor& color)
 {
@@ -81,6 +85,20 @@ void MeasureViewController::buildViews()
     lbHRT_->hide();
     btnBack_ = new view::QvHoverNSButton(this);
     btnMeasure_ = new view::QvHoverNSButton(this);
+    lbUnsaved_ = makeLabel(this, 15, QFont::Bold, Qt::AlignRight | Qt::AlignVCenter);
+    lbUnsaved_->setWordWrap(true);
+    QPalette warning = lbUnsaved_->palette();
+    warning.setColor(QPalette::WindowText, kUnsavedColor);
+    lbUnsaved_->setPalette(warning);
+    lbUnsaved_->hide();
+    // On the button, and no part of it for the pointer: a press on the text presses the button.
+    lbSaveAgain_ = makeLabel(this, 17, QFont::Bold, Qt::AlignCenter);
+    lbSaveAgain_->setWordWrap(true);
+    QPalette onButton = lbSaveAgain_->palette();
+    onButton.setColor(QPalette::WindowText, Qt::white);
+    lbSaveAgain_->setPalette(onButton);
+    lbSaveAgain_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lbSaveAgain_->hide();
     connect(btnBack_, &QAbstractButton::clicked, this, &MeasureViewController::clickBack);
     connect(btnMeasure_, &QAbstractButton::clicked, this, &MeasureViewController::clickMeasure);
     resize(kDesignSize.toSize());
@@ -104,6 +122,8 @@ void MeasureViewController::placeViews()
     place(hrtGraph_, kHrtRect);
     place(lbHRT_, kHeartRateRect);
     place(btnMeasure_, kMeasureRect);
+    place(lbSaveAgain_, kSaveAgainTextRect);
+    place(lbUnsaved_, kUnsavedRect);
     place(btnBack_, kBackRect);
 }
 

@@ -20,6 +20,10 @@ namespace tessarin {
 namespace {
 
 constexpr char kSoundType[] = "wav";
+// The choices of the question asked before a pending recording is left, in order.
+constexpr char kSaveAgainButton[] = "Save Again";
+constexpr char kDiscardButton[] = "Discard";
+constexpr char kCancelButton[] = "Cancel";
 
 QString text(const char* key)
 {
@@ -63,12 +67,14 @@ void MeasureViewController::willAppear()
         measureEndEffect_ = std::move(player);
 
     btnBack_->setBackground(Qt::transparent, text("measure_btn_back"), text("measure_btn_back_down"));
-    showIdleButton();
+    lbUnsaved_->setText(text("IDS_MEASURE_UNSAVED"));
+    lbSaveAgain_->setText(text("IDS_MEASURE_SAVE_AGAIN"));
+    showMeasureButton();
     setUpGraphs();
 
     btnBack_->update();
     btnMeasure_->update();
-    btnBack_->setEnabled(!pendingSave_);
+    btnBack_->setEnabled(true); // with a recording pending, leaving asks first
     lbHRT_->hide();
 
     clearWaveGraphs();
@@ -84,31 +90,48 @@ void MeasureViewController::clickBack()
     selectTab(QLatin1String(tabs::kUserInfoTab));
 }
 
+bool MeasureViewController::mayLeave()
+{
+    if (!pendingSave_)
+        return true;
+    platform::Alert alert;
+    alert.informativeText = text("IDS_MEASURE_UNSAVED");
+    alert.alertStyle = platform::AlertStyle::Warning;
+    alert.addButton(QLatin1String(kSaveAgainButton));
+    alert.addButton(QLatin1String(kDiscardButton));
+    alert.addButton(QLatin1String(kCancelButton));
+    switch (alert.runModal()) {
+    case platform::kAlertFirstButtonReturn:
+        return saveRecording(); // stored: the screen may go where it was asked to
+    case platform::kAlertSecondButtonReturn:
+        pendingSave_.reset();
+        showMeasureButton();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MeasureViewController::clickMeasure()
 {
     if (pendingSave_) {
         // The last recording is still waiting for its files: a press tries again and never
         // starts over it.
-        saveRecording();
+        if (saveRecording())
+            showResultTab();
         return;
     }
     if (services_.state.setInfo->serialPath.isEmpty())
         return;
     if (isStart_) {
-        isStart_ = false;
-        showIdleButton();
-        btnBack_->setEnabled(true);
         sendEndCommand();
         setPortOpen(false);
-        clearWaveGraphs();
-        resetBars();
-        redrawGraphs();
-        lbHRT_->hide();
+        showStopped();
         return;
     }
     isStart_ = true;
     isApgGraphDraw_ = true;
-    showRunningButton();
+    showMeasureButton();
     btnBack_->setEnabled(false);
     makeSerialPort();
     setPortOpen(true);
@@ -129,8 +152,14 @@ void MeasureViewController::makeSerialPort()
             startPreview();
     });
     connect(port, &SerialPort::closed, this, [this, port] {
-        if (isCurrentPort(port))
-            forgetSerialPort();
+        if (!isCurrentPort(port))
+            return;
+        // The screen closes its port only after the end command, which leaves the stream: a
+        // close during the preview or the recording is the port going away under it.
+        const bool lost = measurementStates_ != MEASUREMENT::Stop;
+        forgetSerialPort();
+        if (lost)
+            sensorLost();
     });
     connect(port, &SerialPort::bytesReceived, this, [this, port](const QByteArray& block) {
         if (isCurrentPort(port))
@@ -162,8 +191,8 @@ void MeasureViewController::setPortOpen(bool open)
     }
     showNotConnectingAlert();
     isStart_ = false;
-    showIdleButton();
-    btnBack_->setEnabled(!pendingSave_);
+    showMeasureButton();
+    btnBack_->setEnabled(true);
 }
 
 void MeasureViewController::showNotConnectingAlert()
@@ -173,6 +202,26 @@ void MeasureViewController::showNotConnectingAlert()
     alert.alertStyle = platform::AlertStyle::Warning;
     alert.addButton(QStringLiteral("OK"));
     alert.runModal();
+}
+
+void MeasureViewController::sensorLost()
+{
+    // What was recorded is incomplete: it goes, as with a stop.
+    measurementStates_ = MEASUREMENT::Stop;
+    showStopped();
+    // Told after this notification has returned: the port's own handler is still on the stack.
+    QMetaObject::invokeMethod(this, &MeasureViewController::showNotConnectingAlert, Qt::QueuedConnection);
+}
+
+void MeasureViewController::showStopped()
+{
+    isStart_ = false;
+    showMeasureButton();
+    btnBack_->setEnabled(true);
+    clearWaveGraphs();
+    resetBars();
+    redrawGraphs();
+    lbHRT_->hide();
 }
 
 void MeasureViewController::startPreview()
@@ -304,36 +353,47 @@ void MeasureViewController::finishMeasurement()
     setPortOpen(false); // the end command goes out twice, then the port closes
     play(measureEndEffect_);
     isStart_ = false;
-    showIdleButton();
-    btnMeasure_->update();
     pendingSave_ = PendingSave{maxPWCount_, Clock::now()};
-    saveRecording();
+    if (saveRecording())
+        showResultTab();
+    btnMeasure_->update();
 }
 
-void MeasureViewController::saveRecording()
+bool MeasureViewController::saveRecording()
 {
     if (!pendingSave_)
-        return;
-    while (!saveMissingFiles(*pendingSave_)) {
+        return true;
+    QString reason;
+    while (!saveMissingFiles(*pendingSave_, reason)) {
         // Nothing is dropped: the samples stay in the buffers until both files are stored.
-        if (!confirmAlert(QString(), text("IDS_MEASURE_SAVE_FAIL")))
-            return;
+        showMeasureButton();
+        if (!confirmAlert(QString(), text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + reason))
+            return false;
     }
     pendingSave_.reset();
+    showMeasureButton();
+    // Whoever shows results next lists the person's files anew.
     services_.state.selectedResults.clear();
+    return true;
+}
+
+void MeasureViewController::showResultTab()
+{
     selectTab(QLatin1String(masureMode_ == MeasureMode::APGMode ? tabs::kApgResultTab : tabs::kHrvResultTab));
 }
 
-bool MeasureViewController::saveMissingFiles(PendingSave& save)
+bool MeasureViewController::saveMissingFiles(PendingSave& save, QString& reason)
 {
     const auto& person = services_.state.selectedUserInfo;
     if (!person)
         return true; // nobody to store it for: nothing is kept, the result tab comes anyway
     PPGResultManager& files = services_.files;
     if (!save.pulseSaved)
-        save.pulseSaved = files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"), save.time);
+        save.pulseSaved =
+            files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"), save.time, &reason);
     if (save.pulseSaved && !save.intervalSaved)
-        save.intervalSaved = files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"), save.time);
+        save.intervalSaved =
+            files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"), save.time, &reason);
     if (!save.pulseSaved || !save.intervalSaved) {
         // A list that already holds the pulse file is out of date.
         if (save.pulseSaved)
@@ -359,14 +419,18 @@ void MeasureViewController::play(const std::unique_ptr<platform::SoundPlayer>& p
         player->play();
 }
 
-void MeasureViewController::showIdleButton()
+void MeasureViewController::showMeasureButton()
 {
-    btnMeasure_->setBackground(Qt::transparent, text("measure_btn_start"), text("measure_btn_start_down"));
-}
-
-void MeasureViewController::showRunningButton()
-{
-    btnMeasure_->setBackground(Qt::transparent, text("measure_btn_stop"), text("measure_btn_stop_down"));
+    if (pendingSave_)
+        btnMeasure_->setBackground(Qt::transparent, text("measure_btn_save"), text("measure_btn_save_down"));
+    else if (isStart_)
+        btnMeasure_->setBackground(Qt::transparent, text("measure_btn_stop"), text("measure_btn_stop_down"));
+    else
+        btnMeasure_->setBackground(Qt::transparent, text("measure_btn_start"), text("measure_btn_start_down"));
+    lbSaveAgain_->setVisible(pendingSave_.has_value());
+    lbUnsaved_->setVisible(pendingSave_.has_value());
+    if (pendingSave_)
+        btnBack_->setEnabled(true); // leaving asks first
 }
 
 void MeasureViewController::clearWaveGraphs()

@@ -12,8 +12,16 @@
 //
 // Everything happens on the main thread inside the port's notifications. Only the current
 // port object is listened to; a replaced one is disconnected and released later, never
-// inside its own notification. A save that fails keeps the recording, says so, and offers
-// to save again; the result tab comes only once both files are stored.
+// inside its own notification. A port that goes away during the preview or the recording
+// (unplugged, or a line error) stops the run at once, with one not-connecting alert; nothing
+// is stored.
+//
+// A save that fails keeps the recording and says why (the store's reason). Until it is
+// stored the recording is pending, and the screen shows it: the measure button reads "save
+// again" (its own image and text) and a line says that the recording has not been saved.
+// Leaving the screen, by Back, another tab or the window's close, asks first: save again,
+// discard, or stay. Discarding is the only way a pending recording is dropped. The result
+// tab comes only once both files are stored.
 #include "DeviceProtocol.h"
 #include "DisplayFilter.h"
 #include "FlatSignalTest.h"
@@ -57,6 +65,8 @@ public:
     ~MeasureViewController() override;
 
     void willAppear() override;
+    // With a recording waiting to be saved, asks whether to save it again, discard it, or stay.
+    bool mayLeave() override;
 
     // The two buttons' actions.
     void clickBack();
@@ -82,6 +92,8 @@ public:
     QLabel* lbName() const { return lbName_; }
     QLabel* lbGender() const { return lbGender_; }
     QLabel* lbHRT() const { return lbHRT_; }
+    QLabel* lbUnsaved() const { return lbUnsaved_; }
+    QLabel* lbSaveAgain() const { return lbSaveAgain_; }
     view::QvHoverNSButton* btnBack() const { return btnBack_; }
     view::QvHoverNSButton* btnMeasure() const { return btnMeasure_; }
 
@@ -118,10 +130,15 @@ private:
     void forgetSerialPort();
     bool isCurrentPort(const SerialPort* port) const { return port && port == serialPort_.get(); }
     void showNotConnectingAlert();
-    void saveRecording();
-    bool saveMissingFiles(PendingSave& save);
-    void showIdleButton();
-    void showRunningButton();
+    void sensorLost();
+    void showStopped();
+    // Tries to store the pending recording until it is stored or the operator stops asking;
+    // true once nothing is pending.
+    bool saveRecording();
+    bool saveMissingFiles(PendingSave& save, QString& reason);
+    void showResultTab();
+    // The measure button for the state: start, stop, or save again; the unsaved line with it.
+    void showMeasureButton();
     void clearWaveGraphs();
     void resetBars();
     void redrawGraphs();
@@ -158,6 +175,8 @@ private:
     QLabel* lbName_ = nullptr;
     QLabel* lbGender_ = nullptr;
     QLabel* lbHRT_ = nullptr;
+    QLabel* lbUnsaved_ = nullptr;   // the line saying that the recording is not saved
+    QLabel* lbSaveAgain_ = nullptr; // the measure button's text while a save is pending
     view::QvHoverNSButton* btnBack_ = nullptr;
     view::QvHoverNSButton* btnMeasure_ = nullptr;
     struct NewValues {

@@ -67,10 +67,12 @@ void reportUnlistableName(const fs::path& path)
     consoleLine(QStringLiteral("Not listed: the file name %1 is not UTF-8").arg(QLatin1String(hex)).toStdString());
 }
 
-void reportSaveError(const QString& reason)
+void reportSaveError(const QString& reason, QString* error = nullptr)
 {
     consoleLine("File Saved Error");
     std::fprintf(stderr, "Measurement not saved: %s\n", qPrintable(reason));
+    if (error)
+        *error = reason;
 }
 
 // A name the caller hands in must stay inside the data folder.
@@ -95,22 +97,23 @@ bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const s
 }
 
 bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension, const QDateTime& time)
+                                       std::int64_t count, const QString& extension, const QDateTime& time,
+                                       QString* error)
 {
     if (person.userNO < 1) {
-        reportSaveError(QStringLiteral("the person has no number yet"));
+        reportSaveError(QStringLiteral("the person has no number yet"), error);
         return false;
     }
     if (count < 0 || std::uint64_t(count) > samples.size()) {
-        reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()));
+        reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()), error);
         return false;
     }
     const auto index = std::int64_t(loadResultList(person, extension).size()) + 1;
     const QString name = PPGResultInfo::sampleFileName(count, person.userNO, time, index, extension);
-    QString error;
+    QString writeError;
     if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
-                             encodeSamples(samples.first(std::size_t(count))), &error)) {
-        reportSaveError(name + QStringLiteral(": ") + error);
+                             encodeSamples(samples.first(std::size_t(count))), &writeError)) {
+        reportSaveError(name + QStringLiteral(": ") + writeError, error);
         return false;
     }
     consoleLine("File Saved OK");

@@ -35,9 +35,11 @@ public:
     [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
                                        std::int64_t count, const QString& extension);
     // The same, named with the given time: the files of one measurement share one reading
-    // of the clock, also when they are saved one after the other or saved again.
+    // of the clock, also when they are saved one after the other or saved again. On failure
+    // `error` (when given) says why, as the console's error line does.
     [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension, const QDateTime& time);
+                                       std::int64_t count, const QString& extension, const QDateTime& time,
+                                       QString* error = nullptr);
 
     // The person's regular files whose names hold the person marker ("b7c") and the
     // extension, newest first; the same minute: the higher index first. Empty when the

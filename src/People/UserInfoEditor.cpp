@@ -154,11 +154,16 @@ void UserInfoViewController::clickDelete()
     if (!person)
         return;
     // Korean installations confirm with a plain question; every other language asks for the
-    // member-delete password, which accepts nothing while none is stored.
+    // member-delete password. With none stored no answer could be right, so the operator is
+    // told who can set one instead of being asked.
+    const bool korean = languageSet() == LanguageType::KOREAN;
+    if (!korean && !m_services.passwords.hasPassword()) {
+        say("IDS_MEMBER_DELETE_NOPASSWORD");
+        return;
+    }
     const QString question = localized(QStringLiteral("IDS_MEMBER_DELETE"));
-    const bool accepted = languageSet() == LanguageType::KOREAN
-                              ? confirmAlert(QString(), question)
-                              : askForPassword(QString(), question, m_services.passwords);
+    const bool accepted = korean ? confirmAlert(QString(), question)
+                                 : askForPassword(QString(), question, m_services.passwords);
     if (!accepted)
         return;
     deleteSelected(person);

@@ -7,6 +7,7 @@
 #include <QSerialPortInfo>
 #include <QtDebug>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 namespace tessarin {
@@ -33,6 +34,17 @@ bool isDeviceGone(QSerialPort::SerialPortError error)
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
 }
 
+// Whether the line takes a write now. QSerialPort reports a write that finds the line full
+// (EAGAIN) as a write error, so its queue is only pushed by hand when there is room; otherwise
+// its write notifier sends the queue once the line has room again.
+bool lineTakesBytes(const QSerialPort& port)
+{
+    pollfd line{static_cast<int>(port.handle()), POLLOUT, 0};
+    return ::poll(&line, 1, 0) == 1 && (line.revents & POLLOUT);
+}
+
+const char kWriteStalledText[] = "The line took no data for %1 ms";
+
 } // namespace
 
 SerialPortHandle SerialPort::fromDevicePath(const QString& devicePath)
@@ -55,6 +67,10 @@ SerialPort::SerialPort(const QString& devicePath, const QString& name, const QSt
     m_port.setPortName(devicePath);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::handleQtError);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::handleReadyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialPort::handleBytesWritten);
+    m_stallTimer.setSingleShot(true);
+    m_stallTimer.setInterval(kSendTimeout);
+    connect(&m_stallTimer, &QTimer::timeout, this, &SerialPort::handleStalledWrite);
 }
 
 void SerialPort::setBaudRate(qint32 baudRate)
@@ -66,6 +82,11 @@ void SerialPort::setBaudRate(qint32 baudRate)
 
 void SerialPort::open()
 {
+    if (m_closing) {
+        // The caller wants the line back before the last close drained: that close ends now.
+        shutLine();
+        emit closed();
+    }
     if (m_port.isOpen())
         return;
     m_port.setBaudRate(m_baudRate);
@@ -91,33 +112,81 @@ void SerialPort::open()
 
 void SerialPort::close()
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
-    // Whatever is still buffered goes out first: close() would throw it away.
-    if (m_port.bytesToWrite() > 0)
-        m_port.waitForBytesWritten(static_cast<int>(kSendTimeout.count()));
-    m_port.close();
+    if (m_port.bytesToWrite() > 0) {
+        // close() would throw the queue away: the line closes once it has taken the last byte.
+        m_closing = true;
+        watchQueue();
+        return;
+    }
+    shutLine();
     emit closed();
 }
 
 bool SerialPort::isOpen() const
 {
-    return m_port.isOpen();
+    return m_port.isOpen() && !m_closing;
+}
+
+qint64 SerialPort::bytesToWrite() const
+{
+    return m_port.isOpen() ? m_port.bytesToWrite() : 0;
 }
 
 bool SerialPort::sendData(const QByteArray& block)
 {
-    if (!m_port.isOpen() || block.isEmpty())
+    if (!isOpen() || block.isEmpty())
         return false;
+    // write() only queues; the event loop would send it later.
     if (m_port.write(block) != block.size())
         return false;
-    // write() only buffers; the event loop would send it later, after a close() had dropped it.
-    m_port.flush();
-    while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
-        if (!m_port.waitForBytesWritten(static_cast<int>(kSendTimeout.count())))
-            return false;
+    if (lineTakesBytes(m_port))
+        m_port.flush(); // writes what the line takes now, without waiting
+    watchQueue();
+    return true;
+}
+
+void SerialPort::watchQueue()
+{
+    if (m_port.isOpen() && m_port.bytesToWrite() > 0) {
+        if (!m_stallTimer.isActive())
+            m_stallTimer.start();
+    } else {
+        m_stallTimer.stop();
     }
-    return m_port.isOpen();
+}
+
+void SerialPort::handleBytesWritten()
+{
+    if (m_port.bytesToWrite() > 0) {
+        m_stallTimer.start(); // the line moves: the wait starts again
+        return;
+    }
+    m_stallTimer.stop();
+    if (m_closing) {
+        shutLine();
+        emit closed();
+    }
+}
+
+void SerialPort::handleStalledWrite()
+{
+    if (!m_port.isOpen() || m_port.bytesToWrite() == 0)
+        return;
+    qWarning("Serial port %s: %lld bytes not taken by the line", qPrintable(m_devicePath),
+             static_cast<long long>(m_port.bytesToWrite()));
+    shutLine();
+    emit errorOccurred(QString::fromLatin1(kWriteStalledText).arg(kSendTimeout.count()));
+    emit closed();
+}
+
+void SerialPort::shutLine()
+{
+    m_closing = false;
+    m_stallTimer.stop();
+    if (m_port.isOpen())
+        m_port.close();
 }
 
 void SerialPort::handleQtError(QSerialPort::SerialPortError error)
@@ -139,12 +208,13 @@ void SerialPort::handleQtError(QSerialPort::SerialPortError error)
     if (isDeviceGone(error)) {
         qWarning("Serial port %s: device gone: %s", qPrintable(m_devicePath), qPrintable(text));
         // Closing inside QSerialPort's own notification is safe; deleting it would not be.
-        m_port.close();
+        shutLine();
         emit removedFromSystem();
         emit closed();
         return;
     }
-    m_port.close();
+    // A write the system refused (WriteError) ends the port like any other error.
+    shutLine();
     emit errorOccurred(text);
     emit closed();
 }
@@ -152,7 +222,8 @@ void SerialPort::handleQtError(QSerialPort::SerialPortError error)
 void SerialPort::handleReadyRead()
 {
     const QByteArray block = m_port.readAll();
-    if (!block.isEmpty())
+    // A port that is closing has been told to stop listening; what still arrives is dropped.
+    if (!block.isEmpty() && !m_closing)
         emit bytesReceived(block);
 }
 

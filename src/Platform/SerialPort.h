@@ -7,18 +7,29 @@
 //   closed() only after a real close;
 // - every open() also reports "No error" (it clears the error), which is dropped;
 // - a failed open reports each of its failing ioctls; the caller gets one error;
-// - QIODevice::close() throws away what has not been written yet, so every send is flushed
-//   before it returns: a command sent just before close() reaches the line;
+// - the main thread never waits on the line: sendData() puts the block into QSerialPort's
+//   write queue, writes what the line takes at once and leaves the rest to the event loop,
+//   which writes it as the line accepts it (waitForBytesWritten() is never called);
+// - QIODevice::close() throws away what has not been written yet, so close() does not close
+//   a port whose queue still holds bytes: the port stops delivering data and reads as closed
+//   at once, the queue drains in the event loop, and the real close, with closed(), follows
+//   the last byte. A command sent just before close() still reaches the line;
+// - a line that takes nothing of a waiting queue for kSendTimeout, and a write the system
+//   refuses, are write errors: errorOccurred() with the reason, then the port closes;
 // - a vanished device (USB unplug, a pseudo-terminal whose master closed) gives read or
 //   resource errors over and over while the port stays open; the first becomes one
 //   removedFromSystem(), and the port closes;
 // - a QSerialPort must not be deleted inside its own notification (its read notifier still
 //   touches it after the emit), so ports are handed out as SerialPortHandle, which releases
-//   them with deleteLater().
+//   them with deleteLater(). A port released while its queue drains drops what is left.
+//
+// Changed from the blocking sends of earlier versions: sendData() answers whether the block
+// was queued, not whether it was written, and closed() may come after close() has returned.
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -39,7 +50,8 @@ class SerialPort : public QObject {
 
 public:
     static constexpr qint32 kDefaultBaudRate = 115200;
-    // How long a send may wait for the line to take a block before it reports a write error.
+    // How long queued bytes may wait for the line to take any of them before the send is a
+    // write error. At 115200 baud the system's own buffer empties in well under this.
     static constexpr std::chrono::milliseconds kSendTimeout{1000};
 
     // A port for the device path, or none when the path names no serial port: empty, missing,
@@ -56,14 +68,19 @@ public:
     qint32 baudRate() const { return m_baudRate; }
 
     // Opens the line at the baud rate, 8N1, no flow control. Success is told by opened(),
-    // failure by one errorOccurred(). Opening a port that is open does nothing.
+    // failure by one errorOccurred(). Opening a port that is open does nothing; opening one
+    // that is still writing out its queue after a close() drops the rest and tells closed() first.
     void open();
-    // Closes an open port and tells closed(); a port that is not open is left alone, silently.
+    // Closes an open port: at once, with closed(), when nothing waits to be written; otherwise
+    // once the queue has drained (see above). A port that is not open is left alone, silently.
     void close();
+    // False from close() on, also while the queue still drains.
     bool isOpen() const;
+    // Bytes queued and not yet taken by the line.
+    qint64 bytesToWrite() const;
 
-    // Writes the block in one call and waits until the line has taken it. A port that is not
-    // open sends nothing and reports nothing. Returns whether the whole block was written.
+    // Queues the block, in order after earlier ones, and returns at once. A port that is not
+    // open sends nothing and reports nothing. Returns whether the block was queued.
     bool sendData(const QByteArray& block);
 
 signals:
@@ -79,6 +96,11 @@ private:
     SerialPort(const QString& devicePath, const QString& name, const QString& description);
     void handleQtError(QSerialPort::SerialPortError error);
     void handleReadyRead();
+    void handleBytesWritten();
+    void handleStalledWrite();
+    void watchQueue();
+    // Closes the line itself and forgets a pending close; emits nothing.
+    void shutLine();
 
     QSerialPort m_port;
     QString m_devicePath;
@@ -86,7 +108,9 @@ private:
     QString m_description;
     qint32 m_baudRate = kDefaultBaudRate;
     bool m_opening = false;
+    bool m_closing = false; // close() was asked while bytes were still queued
     QString m_openErrorText;
+    QTimer m_stallTimer;    // runs while bytes are queued; restarted by every write that lands
 };
 
 } // namespace tessarin

@@ -28,6 +28,8 @@ void APGResultViewController::buildLayout()
     addCaption(QStringLiteral("IDS_SCREEN_PULSE_WAVE"), {46, 100, 580, 26}, 14);
     ptgGraph = new ScrollGraphView(this);
     place(ptgGraph, {46, 128, 578, 232});
+    lbNoBeats = addLabel({66, 150, 538, 188}, 16, Qt::AlignCenter, Qt::black, true);
+    lbNoBeats->setWordWrap(true);
     addCaption(QStringLiteral("IDS_SCREEN_APG_WAVE"), {46, 384, 580, 26}, 14);
     apgGraph = new ScrollGraphView(this);
     place(apgGraph, {46, 412, 578, 256});

@@ -1,11 +1,14 @@
 #include "APGResultViewController.h"
 
+#include "APGReportPrintView.h"
 #include "BarGraphView.h"
+#include "CommentKeys.h"
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
 #include "PictureView.h"
 #include "QvHoverNSButton.h"
+#include "ReportPrintJob.h"
 #include "ResultBars.h"
 #include "TabIdentifiers.h"
 #include "ResultValueRules.h"
@@ -108,6 +111,7 @@ void APGResultViewController::clearShownResult()
     lbRBVValue->clear();
     lbSPLevel->clear();
     lbRBVLevel->clear();
+    lbNoBeats->hide();
     imgType->hide();
     tvComment->clear();
     commentBack.clear();
@@ -156,6 +160,14 @@ bool APGResultViewController::mayLeaveShownResult()
 void APGResultViewController::showAnalysed(PPGResultInfo& result)
 {
     const PPGResult& analysis = *result.ppgResult;
+    if (!hasUsableBeats(analysis)) {
+        // Nothing of it reads like a person's result; the note still belongs to the result.
+        clearShownResult();
+        lbNoBeats->setText(noUsableBeatsNotice());
+        lbNoBeats->setVisible(isInputMode());
+        showCommentArea(result);
+        return;
+    }
     drawWaveGraphs(analysis);
     showTypeValues(analysis.dtype);
     showWaveType(analysis.type);
@@ -254,7 +266,7 @@ void APGResultViewController::showCommentArea(PPGResultInfo& result)
     }
     noteOwner_.reset();
     tvComment->setReadOnly(true);
-    tvComment->setPlainText(automaticComment(result));
+    tvComment->setPlainText(hasUsableBeats(*result.ppgResult) ? automaticComment(result) : noUsableBeatsNotice());
 }
 
 QString APGResultViewController::automaticComment(const PPGResultInfo& result)
@@ -310,7 +322,16 @@ void APGResultViewController::clickBack()
 
 void APGResultViewController::clickPrint()
 {
-    confirmSaveComment(tvComment->toPlainText());
+    if (!confirmSaveComment(tvComment->toPlainText()))
+        return;
+    const std::shared_ptr<PPGResultInfo> result = resultToPrint();
+    if (!result)
+        return;
+    APGReportPrintView page(services_.state.selectedUserInfo, result, ReportPageFrame::printFrame(),
+                            services_.state.setInfo);
+    // The note as the screen's note store has it: saved just now when the operator said so.
+    page.loadComment = [this](const PPGResultInfo& shown) { return services_.notes.loadComment(shown); };
+    services_.printer.print(page, window());
 }
 
 } // namespace tessarin

@@ -7,6 +7,11 @@
 // The note area belongs to one result: it remembers the result whose note it shows (or
 // none), and the save prompt and the save act only for that result, so a note is never
 // written over with a text that belonged to another result or to a cleared screen.
+//
+// A result without usable beats (hasUsableBeats) is shown as no result: every value, bar
+// and picture stays empty and the notice that no usable beat was found takes the place of
+// the automatic comments; with typed notes the note area still works and the notice stands
+// over the empty pulse-wave graph.
 #include "ResultScreenController.h"
 
 #include <QStringList>
@@ -41,7 +46,8 @@ public:
     void clickMain();
     void clickNext();
     void clickBack();
-    // Asks about an edited note; printing itself comes with the report pages.
+    // Asks about an edited note, then prints the APG report of the shown result, analysing
+    // it first when it has no analysis yet.
     void clickPrint();
 
     // The save prompt for the typed note. False only when the operator chose to save and
@@ -65,6 +71,8 @@ public:
     ScrollGraphView& pulseGraph() const { return *ptgGraph; }
     ScrollGraphView& accelerationGraph() const { return *apgGraph; }
     QPlainTextEdit& commentView() const { return *tvComment; }
+    // The notice over the pulse-wave graph (typed-note mode, no usable beats).
+    QLabel& noBeatsNotice() const { return *lbNoBeats; }
     view::QvHoverNSButton& button(const QString& objectName) const;
     // The result whose note the text area shows, or none.
     const std::shared_ptr<PPGResultInfo>& noteOwner() const { return noteOwner_; }
@@ -104,6 +112,7 @@ private:
     QLabel* lbRBVValue;
     QLabel* lbSPLevel;
     QLabel* lbRBVLevel;
+    QLabel* lbNoBeats;
     QPlainTextEdit* tvComment;
     QStringList strComment;
 

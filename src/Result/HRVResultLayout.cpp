@@ -40,6 +40,8 @@ void HRVResultViewController::buildLayout()
     addCaption(QStringLiteral("IDS_SCREEN_HR_GRAPH"), {440, 100, 880, 24}, 14);
     hrvGraph = new ScrollGraphView(this);
     place(hrvGraph, {440, 128, 880, 212});
+    lbNoBeats = addLabel({480, 150, 800, 168}, 17, Qt::AlignCenter, Qt::black, true);
+    lbNoBeats->setWordWrap(true);
 
     addCaption(QStringLiteral("IDS_SCREEN_SPECTRUM"), {46, 370, 530, 24}, 13);
     const std::array<const char*, verticalBarCount> spectralKeys{"IDS_SCREEN_TP", "IDS_SCREEN_VLF", "IDS_SCREEN_LF",

@@ -1,11 +1,16 @@
 #include "HRVResultViewController.h"
 
 #include "BarGraphView.h"
+#include "CommentKeys.h"
+#include "Console.h"
 #include "CustomPopUpButton.h"
+#include "HRVReportPrintView.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
 #include "QvHoverNSButton.h"
 #include "Refver21.h"
+#include "ReportPrintJob.h"
+#include "ResultDump.h"
 #include "ResultBars.h"
 #include "TabIdentifiers.h"
 #include "ResultValueRules.h"
@@ -43,6 +48,20 @@ double naturalLog(double power)
 std::int32_t referenceAge(std::int64_t age)
 {
     return std::int32_t(std::clamp<std::int64_t>(age, engine::kRefFirstAge, engine::kRefLastAge));
+}
+
+std::array<std::pair<double, double>, HRVResultViewController::verticalBarCount>
+referenceGuides(const engine::_REFRANGE& r)
+{
+    return {{
+        {r.TpUpper, r.TpLower},
+        {r.VlfUpper, r.VlfLower},
+        {r.LfUpper, r.LfLower},
+        {r.HfUpper, r.HfLower},
+        {r.LFNormUpper, r.LFNormLower},
+        // The normalised HF is 100 minus the normalised LF, so its range is the LF range mirrored.
+        {100 - r.LFNormUpper, 100 - r.LFNormLower},
+    }};
 }
 
 HeartRateSeries heartRateSeries(const std::vector<std::int64_t>& intervalsMs, double meanRate)
@@ -114,6 +133,7 @@ void HRVResultViewController::clearShownResult()
         label->clear();
     for (QLabel* label : scoreStates_)
         label->clear();
+    lbNoBeats->hide();
     for (BarGraphView* bar : verticalBars_) {
         bar->value = 0;
         bar->shouldGuidLine = false;
@@ -163,6 +183,13 @@ QString HRVResultViewController::otherResultTab() const
 void HRVResultViewController::showAnalysed(PPGResultInfo& result)
 {
     const PPGResult& analysis = *result.ppgResult;
+    if (!hasUsableBeats(analysis)) {
+        clearShownResult();
+        lbNoBeats->setText(noUsableBeatsNotice());
+        lbNoBeats->show();
+        return;
+    }
+    lbNoBeats->hide();
     showNumbers(analysis);
     drawHeartRateGraph(analysis);
     showReferenceGuides();
@@ -207,15 +234,7 @@ void HRVResultViewController::showReferenceGuides()
 {
     if (!refRange)
         return;
-    const engine::_REFRANGE& r = *refRange;
-    const std::array<std::pair<double, double>, verticalBarCount> guides{{
-        {r.TpUpper, r.TpLower},
-        {r.VlfUpper, r.VlfLower},
-        {r.LfUpper, r.LfLower},
-        {r.HfUpper, r.HfLower},
-        {r.LFNormUpper, r.LFNormLower},
-        {100 - r.LFNormUpper, 100 - r.LFNormLower},
-    }};
+    const auto guides = referenceGuides(*refRange);
     for (std::size_t i = 0; i < verticalBars_.size(); ++i) {
         BarGraphView& bar = *verticalBars_[i];
         bar.shouldGuidLine = true;
@@ -283,6 +302,21 @@ void HRVResultViewController::clickBack()
     selectTab(QString::fromLatin1(apgMode ? tabs::kApgResultTab : tabs::kUserInfoTab));
 }
 
-void HRVResultViewController::clickPrint() {}
+void HRVResultViewController::clickPrint()
+{
+    const std::shared_ptr<PPGResultInfo> result = resultToPrint();
+    if (!result)
+        return;
+    for (const std::string& line : resultDumpLines(*result))
+        consoleLine(line);
+    // No reference range before the first load with a person: a report without its ranges
+    // is not printed.
+    if (!refRange)
+        return;
+    HRVReportPrintView page(services_.state.selectedUserInfo, result, refRange, ReportPageFrame::printFrame(),
+                            services_.state.setInfo);
+    page.loadComment = [this](const PPGResultInfo& shown) { return services_.notes.loadComment(shown); };
+    services_.printer.print(page, window());
+}
 
 } // namespace tessarin

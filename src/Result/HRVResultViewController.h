@@ -8,11 +8,16 @@
 //
 // The reference range comes from fresh reference tables at every load, for the person's
 // age (limited to the ages the tables hold), gender and the chosen population.
+//
+// A result without usable beats (hasUsableBeats) is shown as no result: every number, bar,
+// guide and state text stays empty, and the notice that no usable beat was found stands
+// where the heart-rate graph would be.
 #include "RefRecords.h"
 #include "ResultScreenController.h"
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QLabel;
 
@@ -37,7 +42,9 @@ public:
     void clickMain();
     void clickNext();
     void clickBack();
-    // Printing comes with the report pages.
+    // Prints the HRV report of the shown result with the reference range of the last load,
+    // analysing the result first when it has no analysis yet; writes the result to the
+    // console first.
     void clickPrint();
 
     // Places the balance value on the balance bar, in percent of the bar's width.
@@ -60,6 +67,7 @@ public:
     // TP, LF and HF score, balance, PSI, MSI, SDNN.
     BarGraphView& scoreBar(int index) const { return *horizontalBars_[std::size_t(index)]; }
     QLabel& scoreState(int index) const { return *scoreStates_[std::size_t(index)]; }
+    QLabel& noBeatsNotice() const { return *lbNoBeats; }
 
     static constexpr int verticalBarCount = 6;
     static constexpr int horizontalBarCount = 7;
@@ -88,6 +96,7 @@ private:
     QLabel* lbMinHRT;
     QLabel* lbArtifact;
     QLabel* lbStressScore;
+    QLabel* lbNoBeats;
     ScrollGraphView* hrvGraph;
     BarGraphView* tpGraph;
     BarGraphView* vlfGraph;
@@ -111,6 +120,11 @@ private:
 
 // The age the reference tables are read at: the person's age limited to 5..124.
 std::int32_t referenceAge(std::int64_t age);
+
+// The reference guides (upper, lower) of the six vertical bars, in their order: TP, VLF, LF,
+// HF, normalised LF and normalised HF.
+std::array<std::pair<double, double>, HRVResultViewController::verticalBarCount>
+referenceGuides(const engine::_REFRANGE& range);
 
 // The heart rate 60000 / RR of each interval and the deviation of those rates about
 // `meanRate`: sqrt(sum((h - meanRate)^2) / n); 0 without intervals.

@@ -4,6 +4,7 @@
 #include "AlertHelpers.h"
 #include "CommentKeys.h"
 #include "PPGResultManager.h"
+#include "ReportPrintJob.h"
 #include "SheetPresenter.h"
 
 namespace tessarin {
@@ -82,7 +83,8 @@ ResultScreenServices standardResultServices(DataContainerSingleton& state)
     static NoteFileNotes notes;
     static LocalizedComments comments;
     static AlertQuestions questions;
-    return {state, source, notes, comments, questions, platform::SheetPresenter::windowSheets(), {}};
+    return {state, source, notes, comments, questions, platform::SheetPresenter::windowSheets(), {},
+            ReportPrinter::dialogPrinter()};
 }
 
 } // namespace tessarin

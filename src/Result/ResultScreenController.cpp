@@ -100,6 +100,17 @@ void ResultScreenController::showResult()
         showNoAnalysis();
 }
 
+std::shared_ptr<PPGResultInfo> ResultScreenController::resultToPrint()
+{
+    const std::shared_ptr<UserInfo>& person = services_.state.selectedUserInfo;
+    std::shared_ptr<PPGResultInfo> result = shownResult();
+    if (!person || !result)
+        return nullptr;
+    if (!result->ppgResult)
+        result->ppgResult = services_.source.analyzeMeasurement(*person, result->filename, result->measureMode);
+    return result;
+}
+
 void ResultScreenController::clickResultPopup(int index)
 {
     if (!mayLeaveShownResult() || index < 0 || index >= int(results.size())) {

@@ -70,6 +70,11 @@ protected:
     // The load method the delayed call runs.
     virtual void resultLoad() = 0;
 
+    // The first steps of a print: the selected person and the shown result (none when the
+    // index is outside the list), the result analysed at once when it has no analysis yet,
+    // without the sheet, and kept for the screens and pages that follow. Null: print nothing.
+    std::shared_ptr<PPGResultInfo> resultToPrint();
+
     // Through the services' switch when they have one, else through the tab controller.
     void selectTab(const QString& identifier);
     QString genderText() const;

@@ -14,6 +14,7 @@
 namespace tessarin {
 
 class DataContainerSingleton;
+class ReportPrinter;
 class UserInfo;
 
 namespace platform {
@@ -74,10 +75,13 @@ struct ResultScreenServices {
     // Selects the main window's tab with this identifier; empty: the screen asks the tab
     // controller that holds it.
     std::function<void(const QString&)> selectTab;
+    // Where the print button's page goes.
+    ReportPrinter& printer;
 };
 
 // The application's services: the shared measurement store, the note files, the comment
-// texts of the string tables, the real alerts and sheets, and the tab controller.
+// texts of the string tables, the real alerts and sheets, the tab controller and the print
+// dialog.
 ResultScreenServices standardResultServices(DataContainerSingleton& state);
 
 } // namespace tessarin

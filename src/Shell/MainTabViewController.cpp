@@ -58,7 +58,10 @@ void MainTabViewController::selectTab(const QString& identifier)
     const int index = indexOfTab(identifier);
     if (index < 0 || index >= count() || index == stack_->currentIndex())
         return;
-    if (ScreenController* leaving = selectedScreen())
+    ScreenController* leaving = selectedScreen();
+    if (leaving && !leaving->mayLeave())
+        return;
+    if (leaving)
         leaving->willDisappear();
     stack_->setCurrentIndex(index);
     appeared_ = true;
@@ -66,6 +69,12 @@ void MainTabViewController::selectTab(const QString& identifier)
     // willAppear) leaves the controller in a consistent state.
     selectedScreen()->willAppear();
     emit tabSelected(identifier);
+}
+
+bool MainTabViewController::mayClose()
+{
+    ScreenController* shown = selectedScreen();
+    return !shown || shown->mayLeave();
 }
 
 void MainTabViewController::appearInitialTab()

@@ -30,9 +30,13 @@ public:
     ScreenController* selectedScreen() const;
     QString selectedIdentifier() const;
 
-    // Shows the tab `identifier`: the current screen hears willDisappear(), the new one
-    // willAppear(). An unknown identifier, or the tab already shown, changes nothing.
+    // Shows the tab `identifier`: the current screen is asked mayLeave(), then hears
+    // willDisappear(), the new one willAppear(). An unknown identifier, the tab already shown,
+    // or a screen that stays, changes nothing.
     void selectTab(const QString& identifier);
+
+    // Whether the screen on show lets the window close (its mayLeave()).
+    bool mayClose();
 
     // The first screen hears willAppear() before the window is shown; later calls do nothing.
     void appearInitialTab();

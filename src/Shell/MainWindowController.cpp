@@ -51,6 +51,10 @@ bool MainWindowController::windowShouldClose()
         return true;
     if (!confirmAlert(QString(), QLatin1String(kExitQuestion)))
         return false;
+    // Asked once the operator really means to exit, so that a screen drops nothing for an exit
+    // that is then cancelled.
+    if (!tabs_->mayClose())
+        return false;
     // Ending the application closes its windows again; that close must not ask twice.
     terminating_ = true;
     if (terminate_)

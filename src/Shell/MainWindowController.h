@@ -3,7 +3,8 @@
 // minimum size too, centred on the screen), then makes the automatic serial-port choice;
 // the stores were prepared before the screens were built (StartupWork.h). Closing it, by the window's close button or the
 // main screen's exit button, asks "Do you want to exit ??"; OK ends the application, Cancel
-// leaves everything as it was.
+// leaves everything as it was. After OK the screen on show may still keep the window open
+// (ScreenController::mayLeave), for work the operator has not decided on.
 //
 // The title bar stays the window manager's own: a transparent, hidden title bar exists on
 // no Linux desktop. Centring is a request that Wayland compositors ignore.

@@ -6,6 +6,10 @@
 // The tab controller calls willAppear() just before the screen becomes the visible one and
 // willDisappear() when another screen takes its place; show and hide events are not used,
 // since minimising and restoring the window send them too.
+//
+// Before the screen on show is left, for another tab or because the main window closes, it
+// is asked mayLeave(): a screen holding something the operator would lose asks them there
+// and may keep itself on show (and the window open). The shell knows no screen by name.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -31,6 +35,8 @@ public:
 
     virtual void willAppear() {}
     virtual void willDisappear() {}
+    // False keeps this screen on show: the tab switch, or the window's close, does not happen.
+    virtual bool mayLeave() { return true; }
 
 private:
     friend class MainTabViewController;

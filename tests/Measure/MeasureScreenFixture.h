@@ -1,15 +1,20 @@
 #pragma once
 // The measurement screen over a simulated sensor: a screen built from stores in a temporary
-// folder, a recorded tab switch, scripted alerts, recorded sounds, and helpers that wait on
-// the event loop with a bound.
+// folder, a recorded tab switch, scripted alerts, recorded sounds, helpers that wait on the
+// event loop with a bound, and the main window around the tabs for the tests of quitting.
 #include "AlertScript.h"
 #include "Clock.h"
 #include "Console.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
+#include "DeletePassword.h"
 #include "MainTabViewController.h"
+#include "MainWindowController.h"
+#include "Localize.h"
 #include "MeasureViewController.h"
+#include "NamedImage.h"
 #include "PPGResultManager.h"
+#include "QvHoverNSButton.h"
 #include "PlaceholderScreen.h"
 #include "TabIdentifiers.h"
 #include "SensorSimulator.h"
@@ -21,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
@@ -107,6 +113,15 @@ inline std::map<QString, std::vector<std::int32_t>> storedFiles()
     return files;
 }
 
+// Whether the button's normal look is the image that the localized key names (icons made
+// from one file compare by what they draw).
+inline bool showsImage(const view::QvHoverNSButton& button, const char* key)
+{
+    const QSize size(120, 50);
+    const QImage shown = button.originalBackgroundImage().pixmap(size).toImage();
+    return !shown.isNull() && shown == view::namedImage(localized(QLatin1String(key))).pixmap(size).toImage();
+}
+
 class MeasureScreenTest : public ::testing::Test {
 protected:
     MeasureScreenTest()
@@ -135,6 +150,18 @@ protected:
         QObject::connect(&tabs, &MainTabViewController::tabSelected,
                          [this](const QString& identifier) { selectedTabs.push_back(identifier); });
         console.clear();
+    }
+
+    // The main window, holding the tabs from now on; its exit ends nothing but counts.
+    MainWindowController& mainWindow()
+    {
+        if (!window) {
+            ShellServices services{.people = people, .state = state, .passwords = passwords};
+            services.ports = [] { return QList<SerialPortEntry>(); };
+            services.terminate = [this] { ++terminations; };
+            window = std::make_unique<MainWindowController>(ownedTabs.release(), services, nullptr);
+        }
+        return *window;
     }
 
     // The informative texts of the alerts shown so far.
@@ -191,9 +218,13 @@ protected:
     RecordedSounds sounds;
     platform::AlertScript alerts;
     ConsoleCapture console;
-    MainTabViewController tabs;
+    DeletePasswordStore passwords{folder.filePath(QStringLiteral("installation.conf"))};
+    std::unique_ptr<MainTabViewController> ownedTabs = std::make_unique<MainTabViewController>();
+    MainTabViewController& tabs = *ownedTabs; // the window's, once there is one
     MeasureViewController* screen = nullptr; // the tab controller's
     std::vector<QString> selectedTabs;
+    int terminations = 0;
+    std::unique_ptr<MainWindowController> window; // last: it goes first, with the screens
 };
 
 } // namespace tessarin::measuretest

@@ -2,6 +2,8 @@
 // fast mode (counter mode, so every stored value is known), from the press of the measure
 // button to the files and the result tab.
 #include "MeasureScreenFixture.h"
+#include "SmallTmpfs.h"
+#include "WidgetScreenshot.h"
 
 #include "BarGraphView.h"
 #include "Localize.h"
@@ -14,6 +16,7 @@ namespace tessarin::measuretest {
 namespace {
 
 using sim::SensorSimulator;
+using testing::saveScreenshot;
 
 const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
 const std::vector<std::uint8_t> kPreviewEndEnd{0x70, 0x55, 0xAA, 0xAA};
@@ -67,7 +70,8 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_EQ(person->measureTime, std::optional<QDateTime>(Clock::now()));
     EXPECT_FALSE(measure.isStart());
     EXPECT_FALSE(measure.btnBack()->isEnabled()); // until the screen is shown again
-    EXPECT_FALSE(measure.hasSerialPort());
+    EXPECT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }, 5s)) << "closed once the end commands are out";
+    settle();
     EXPECT_TRUE(alerts.shown().empty());
 }
 
@@ -206,26 +210,43 @@ TEST_F(MeasureScreenTest, AFlatSignalStopsSilentlyAtThe1500thFlatSample)
     EXPECT_TRUE(measure.btnBack()->isEnabled());
 }
 
-TEST_F(MeasureScreenTest, AnUnpluggedSensorStopsTheDataAndTheNextPressSaysNotConnected)
+class MeasureUnplugTest : public MeasureScreenTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The sensor unplugged mid-run: the screen stops at once, says so once, and keeps nothing.
+TEST_P(MeasureUnplugTest, AnUnpluggedSensorStopsAtOnceWithOneAlertAndStoresNothing)
 {
     sim::SensorOptions options = fastCounter();
-    options.packetBudget = 6000;
+    options.packetBudget = GetParam().packets;
     SensorSimulator sensor(options);
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
     measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return measure.measurementStates() == MEASUREMENT::Start && measure.cntPW() == 1000; }));
-    sensor.hangUp();
-    ASSERT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }));
-    EXPECT_TRUE(measure.isStart());
-    EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Start);
+    ASSERT_TRUE(waitUntil([&] {
+        return measure.measurementStates() == GetParam().stateWhenPressed && measure.cntPW() == GetParam().cntPW;
+    })) << measure.cntPW();
+    ASSERT_FALSE(measure.ppgGraph()->dataFloats.isEmpty());
 
-    measure.clickMeasure();
+    sensor.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty(); }, 10s));
+    settle(300ms); // the read errors that follow a hang-up would show here
     EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_TESSARIN_NOTCONNECTING")});
+    EXPECT_EQ(alerts.shown()[0].buttonTitles, QStringList{QStringLiteral("OK")});
     EXPECT_FALSE(measure.isStart());
+    EXPECT_EQ(measure.measurementStates(), MEASUREMENT::Stop);
+    EXPECT_FALSE(measure.hasSerialPort());
     EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_start"));
+    EXPECT_TRUE(measure.ppgGraph()->dataFloats.isEmpty());
+    EXPECT_FALSE(measure.lbHRT()->isVisibleTo(&measure));
+    EXPECT_FALSE(measure.isSavePending());
     EXPECT_TRUE(storedFiles().empty());
     EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_EQ(state.selectedResults.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(, MeasureUnplugTest,
+                         ::testing::Values(StopCase{"DuringThePreview", 1000, MEASUREMENT::Preview, 1000},
+                                           StopCase{"DuringTheRecording", 6000, MEASUREMENT::Start, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeasureScreenTest, NoPortStoredShowsTheAlertAndTheButtonDoesNothing)
 {
@@ -267,7 +288,7 @@ TEST_F(MeasureScreenTest, APortThatCannotBeOpenedWaitsUntilThePressThatStops)
     EXPECT_TRUE(alerts.shown().empty());
 }
 
-// The interval file's name is taken by a folder, so only that file fails.
+// The interval file's name is taken by a folder, so only that file fails; the alert says why.
 TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
 {
     const QString blocked = QDir(dataFolderPath()).filePath(QStringLiteral("a22500b1c20260305d0910e1f.int"));
@@ -275,16 +296,31 @@ TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
     alerts.answer(0).answer(1); // try again at once, then later
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
     measure.clickMeasure();
     ASSERT_TRUE(waitUntil([&] { return alerts.shown().size() == 2; }));
-    EXPECT_EQ(alertTexts(), (std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL"), text("IDS_MEASURE_SAVE_FAIL")}));
-    EXPECT_EQ(alerts.shown()[0].buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    for (const auto& alert : alerts.shown()) {
+        EXPECT_TRUE(alert.informativeText.startsWith(text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n")));
+        // The store's reason: the file's name and the system's own words.
+        EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("a22500b1c20260305d0910e1f.int: Is a directory")))
+            << alert.informativeText.toStdString();
+        EXPECT_EQ(alert.buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    }
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(selectedTabs.empty());
     EXPECT_EQ(storedFiles().size(), 1u);        // the pulse file
     EXPECT_TRUE(state.selectedResults.empty()); // the list no longer matches the files
     EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
-    EXPECT_FALSE(measure.btnBack()->isEnabled());
+
+    // What waits shows: the button saves again, a line says the recording is not saved, and
+    // Back (which asks) can be pressed.
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
+    EXPECT_TRUE(measure.lbSaveAgain()->isVisibleTo(&measure));
+    EXPECT_EQ(measure.lbSaveAgain()->text(), text("IDS_MEASURE_SAVE_AGAIN"));
+    EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_EQ(measure.lbUnsaved()->text(), text("IDS_MEASURE_UNSAVED"));
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
 
     ASSERT_TRUE(QDir(blocked).removeRecursively());
     measure.clickMeasure(); // saves again, starts nothing
@@ -299,7 +335,194 @@ TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
     EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
     EXPECT_EQ(sensor.streamsStarted(), 1);
     EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_start"));
+    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
 }
+
+// A full disk: the alert carries the store's reason, and once there is room the same
+// press stores the recording.
+TEST_F(MeasureScreenTest, AFullDiskIsNamedInTheAlertAndTheRecordingWaitsForRoom)
+{
+    SmallTmpfs disk(dataFolderPath(), 64 * 1024); // less than one 22500-sample file
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(storedFiles().empty()) << "nothing half-written is left";
+    // Word for word what the store answers for this disk.
+    QString reason;
+    ASSERT_FALSE(files.saveMeasurement(*state.selectedUserInfo, std::vector<std::int32_t>(22500), 22500,
+                                       QStringLiteral("ptg"), Clock::now(), &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("a22500b1c20260305d0910e1f.ptg: "))) << reason.toStdString();
+    const QString told = alerts.shown()[0].informativeText;
+    EXPECT_EQ(told, text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + reason);
+
+    disk.unmount();
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(storedFiles().size(), 2u);
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+}
+
+// The pending recording as the operator sees it, in two languages (saved as pictures when
+// TESSARIN_SCREENSHOT_DIR names a folder).
+TEST_F(MeasureScreenTest, APendingRecordingReadsAsSuchInEveryLanguage)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(dataFolderPath()).filePath(QStringLiteral("a90000b1c20260305d0910e1f.int"))));
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return measure.isSavePending(); }, 120s));
+    EXPECT_EQ(measure.timeGraph()->value, 90000.0) << "the whole recording is there";
+    saveScreenshot(measure, QStringLiteral("measure_pending_save_after_the_failure"));
+    for (const QString code : {"en", "ko", "de"}) {
+        Localize::setCurrentLanguage(code);
+        measure.willAppear(); // texts and images are looked up as the screen is shown
+        EXPECT_EQ(measure.lbUnsaved()->text(), localized(QStringLiteral("IDS_MEASURE_UNSAVED")));
+        EXPECT_EQ(measure.lbSaveAgain()->text(), localized(QStringLiteral("IDS_MEASURE_SAVE_AGAIN")));
+        EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
+        saveScreenshot(measure, QStringLiteral("measure_pending_save_") + code);
+    }
+    Localize::resetCurrentLanguageToDefault();
+    EXPECT_TRUE(measure.isSavePending());
+}
+
+// How the operator tries to leave a pending recording, and the last answer they give.
+enum class LeaveBy { Back, AnotherTab, Quitting };
+enum class Finally { SaveAgain, Discard };
+
+struct LeaveCase {
+    const char* name;
+    LeaveBy way;
+    Finally answer;
+};
+
+std::ostream& operator<<(std::ostream& out, const LeaveCase& c)
+{
+    return out << c.name;
+}
+
+class MeasureLeaveTest : public MeasureScreenTest, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    // The recording left pending: the interval file's name is taken, and the operator chose
+    // to save later.
+    MeasureViewController& pendingRecording(SensorSimulator& sensor)
+    {
+        alerts.answer(1);
+        state.masureMode = MeasureMode::APGMode;
+        state.setInfo->serialPath = QString::fromStdString(sensor.devicePath());
+        tabs.selectTab(QLatin1String(tessarin::tabs::kMeasureTab)); // the screen on show
+        if (GetParam().way == LeaveBy::Quitting)
+            mainWindow().showWindow();
+        MeasureViewController& measure = *screen;
+        measure.clickMeasure();
+        EXPECT_TRUE(waitUntil([&] { return measure.isSavePending() && !alerts.shown().empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }, 5s));
+        selectedTabs.clear();
+        seen = alerts.shown().size();
+        return measure;
+    }
+
+    // Tries to leave, with these answers to the screen's alerts; whether the screen was left.
+    bool leave(MeasureViewController& measure, std::initializer_list<int> answers)
+    {
+        if (GetParam().way == LeaveBy::Quitting)
+            alerts.answer(0); // "Do you want to exit ??" OK, then the screen asks
+        for (int answer : answers)
+            alerts.answer(answer);
+        switch (GetParam().way) {
+        case LeaveBy::Back:
+            measure.btnBack()->click(); // the real button: it must be enabled
+            return tabs.selectedIdentifier() == QLatin1String(tessarin::tabs::kUserInfoTab);
+        case LeaveBy::AnotherTab:
+            tabs.selectTab(QLatin1String(tessarin::tabs::kMainTab));
+            return tabs.selectedIdentifier() == QLatin1String(tessarin::tabs::kMainTab);
+        case LeaveBy::Quitting:
+            mainWindow().close();
+            if (alerts.shown().size() > seen && alerts.shown()[seen].informativeText == QLatin1String(kExitQuestion))
+                ++seen; // the window's own question came first
+            return terminations == 1;
+        }
+        return false;
+    }
+
+    // The alerts since the last look.
+    std::vector<platform::RecordedAlert> newAlerts()
+    {
+        std::vector<platform::RecordedAlert> fresh(alerts.shown().begin() + std::ptrdiff_t(seen), alerts.shown().end());
+        seen = alerts.shown().size();
+        return fresh;
+    }
+
+    const QString blocked = QDir(dataFolderPath()).filePath(QStringLiteral("a22500b1c20260305d0910e1f.int"));
+    std::size_t seen = 0;
+};
+
+TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
+{
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = pendingRecording(sensor);
+    ASSERT_TRUE(measure.isSavePending());
+    const QStringList choices{QStringLiteral("Save Again"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
+
+    // Cancel: nothing happens.
+    EXPECT_FALSE(leave(measure, {2}));
+    auto asked = newAlerts();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].informativeText, text("IDS_MEASURE_UNSAVED"));
+    EXPECT_EQ(asked[0].buttonTitles, choices);
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+
+    // Save again while the disk still refuses: the failure says why, and the screen stays.
+    EXPECT_FALSE(leave(measure, {0, 1}));
+    asked = newAlerts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].informativeText, text("IDS_MEASURE_UNSAVED"));
+    EXPECT_TRUE(asked[1].informativeText.endsWith(QStringLiteral(": Is a directory")));
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_EQ(storedFiles().size(), 1u);
+
+    const auto sent = sensor.sentPackets();
+    if (GetParam().answer == Finally::SaveAgain) {
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        EXPECT_TRUE(leave(measure, {0}));
+        EXPECT_EQ(newAlerts().size(), 1u);
+        const auto stored = storedFiles();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
+        EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+    } else {
+        EXPECT_TRUE(leave(measure, {1}));
+        EXPECT_EQ(newAlerts().size(), 1u);
+        // What was stored before stays; what was not is gone, and the time is not recorded.
+        EXPECT_EQ(storedFiles().size(), 1u);
+        EXPECT_EQ(storedFiles().count("a22500b1c20260305d0910e1f.ptg"), 1u);
+        EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+    }
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_EQ(sensor.streamsStarted(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MeasureLeaveTest,
+    ::testing::Values(LeaveCase{"BackThenSaveAgain", LeaveBy::Back, Finally::SaveAgain},
+                      LeaveCase{"BackThenDiscard", LeaveBy::Back, Finally::Discard},
+                      LeaveCase{"AnotherTabThenSaveAgain", LeaveBy::AnotherTab, Finally::SaveAgain},
+                      LeaveCase{"AnotherTabThenDiscard", LeaveBy::AnotherTab, Finally::Discard},
+                      LeaveCase{"QuittingThenSaveAgain", LeaveBy::Quitting, Finally::SaveAgain},
+                      LeaveCase{"QuittingThenDiscard", LeaveBy::Quitting, Finally::Discard}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A data folder that cannot take files (a file stands in its place; permissions would not
 // stop root): nothing is written until it is mended, then both files are.
@@ -321,7 +544,9 @@ TEST_F(MeasureScreenTest, ASaveIntoAnUnusableDataFolderWaitsForTheNextPress)
     EXPECT_EQ(state.selectedResults.size(), 1u); // nothing changed on disk
     measure.willAppear(); // shown again, the recording still waits
     EXPECT_TRUE(measure.isSavePending());
-    EXPECT_FALSE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
+    EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
 
     ASSERT_TRUE(QFile::remove(data));
     ASSERT_TRUE(QDir().mkpath(data));

@@ -113,6 +113,9 @@ TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
     ConsoleCapture console;
     EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg"));
     EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
+    QString reason;   // what the operator is told
+    EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg", Clock::now(), &reason));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: Is a directory"));
     EXPECT_EQ(folderNames(), QStringList{"a100b7c20240305d0910e1f.ptg"});   // no temporary file left
 }
 

@@ -413,18 +413,29 @@ TEST_F(UserInfoDeletion, OtherLanguagesAskForThePassword)
     EXPECT_EQ(files->deletedFor, (std::vector<std::int64_t>{kim}));
 }
 
-TEST_F(UserInfoDeletion, WithNoPasswordStoredThePromptAcceptsNothing)
+// No answer to a password prompt could be right: outside Korean the operator is told that
+// the administrator sets the password, and nothing is deleted. Korean asks as before.
+TEST_F(UserInfoDeletion, WithNoPasswordStoredDeletingIsRefusedWithTheWayToSetOne)
 {
-    setInterfaceLanguage(QStringLiteral("de"), LanguageType::GERMANY);
+    for (auto [code, language] : {std::pair{"de", LanguageType::GERMANY}, std::pair{"en", LanguageType::ENGLISH}}) {
+        setInterfaceLanguage(QString::fromLatin1(code), language);
+        comeBack();
+        selectKimWithFiles();
+        clickButton("btnDelete");
+        EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE_NOPASSWORD")}) << code;
+        EXPECT_TRUE(isNotice(lastAlert())) << code;
+        EXPECT_TRUE(lastAlert().informativeText.contains(QStringLiteral("tessarin --set-delete-password"))) << code;
+        EXPECT_TRUE(kimStored());
+        EXPECT_TRUE(files->deletedFor.empty());
+        EXPECT_EQ(state->selectedUserInfo->userNO, kim) << "the selection stays";
+    }
+    setInterfaceLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
     comeBack();
     selectKimWithFiles();
-    for (const char* typed : {"", "Pa55word"}) {
-        alerts.answer(0, QString::fromUtf8(typed));
-        clickButton("btnDelete");
-    }
-    EXPECT_EQ(newAlerts().size(), 2);
+    alerts.answer(1);
+    clickButton("btnDelete");
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_DELETE")});
     EXPECT_TRUE(kimStored());
-    EXPECT_TRUE(files->deletedFor.empty());
 }
 
 TEST_F(UserInfoDeletion, AFailedDeletionSaysSo)

@@ -7,12 +7,14 @@
 #include "SerialPortList.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <sys/prctl.h>
 
 namespace tessarin {
@@ -21,12 +23,15 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SensorOptions;
 using sim::SensorSimulator;
+using testing::EventLoopWatch;
 using testing::fastCounter;
 using testing::packetBytes;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
+// The longest the main thread may go without its event loop while the line is slow.
+constexpr std::chrono::milliseconds kLongestStall = 50ms;
 
 void processEventsFor(std::chrono::milliseconds period)
 {
@@ -63,6 +68,17 @@ std::vector<std::uint8_t> toBytes(const QByteArray& block)
 
 const QByteArray kPreview("\x70\x55", 2);
 const QByteArray kEnd("\xAA", 1);
+// More end commands than a pseudo-terminal holds (about 12 KiB): to an idle sensor each
+// changes nothing, and while the sensor does not read they fill the line.
+const QByteArray kPile(64 * 1024, char(0xAA));
+
+std::chrono::milliseconds timeOf(const std::function<void()>& call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    call();
+    return std::chrono::milliseconds(clock.elapsed());
+}
 
 // Qt's own warnings ("QIODevice::write (QSerialPort): device not open") land here.
 QStringList g_qtWarnings;
@@ -207,6 +223,103 @@ TEST(SerialPortSend, CommandsReachTheSensorEvenRightBeforeAClose)
     EXPECT_TRUE(sensor.unexpectedBytes().empty());
     EXPECT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }, kWait));
     EXPECT_EQ(recorder.count("error"), 0);
+}
+
+// A sensor slow to read: the line is full, and still neither a send nor the event loop waits
+// for it. Once the sensor reads again every byte arrives, in order.
+TEST(SerialPortSend, ACommandToASensorSlowToReadDoesNotHoldUpTheEventLoop)
+{
+    SensorSimulator sensor(fastCounter(0));
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+    port->open();
+    ASSERT_TRUE(port->isOpen());
+
+    sensor.holdReading(true);
+    EventLoopWatch watch;
+    EXPECT_LT(timeOf([&] { EXPECT_TRUE(port->sendData(kPile)); }), kLongestStall);
+    EXPECT_LT(timeOf([&] { EXPECT_TRUE(port->sendData(kPreview)); }), kLongestStall);
+    EXPECT_GT(port->bytesToWrite(), 0) << "the line should be full";
+    processEventsFor(kQuietPeriod);
+    EXPECT_GT(port->bytesToWrite(), 0);
+    sensor.holdReading(false);
+    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == std::size_t(kPile.size()) + 2; }, kWait));
+    const std::chrono::milliseconds longest = watch.longestGap();
+    RecordProperty("longestEventLoopGapMs", int(longest.count()));
+    EXPECT_LT(longest, kLongestStall) << longest.count() << " ms";
+
+    std::vector<std::uint8_t> expected(kPile.begin(), kPile.end());
+    expected.insert(expected.end(), {0x70, 0x55});
+    EXPECT_EQ(sensor.receivedBytes(), expected);
+    EXPECT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStarted() == 1; }, kWait));
+    EXPECT_TRUE(sensor.unexpectedBytes().empty());
+    EXPECT_EQ(port->bytesToWrite(), 0);
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_EQ(recorder.count("error"), 0);
+}
+
+// A close while the line is full reads as closed at once; the queue still goes out, the
+// command sent last included, and the line closes after its last byte. (The sensor is kept
+// streaming: its stop would discard the line's bytes under a port that still reads.)
+TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
+{
+    SensorOptions options = fastCounter(-1);
+    options.packetsPerSecond = 500; // the sensor's own pace: data keep coming while the port closes
+    SensorSimulator sensor(options);
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+    port->open();
+    port->sendData(kPreview);
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }, kWait));
+
+    sensor.holdReading(true);
+    EventLoopWatch watch;
+    const QByteArray starts(kPile.size(), char(0x11)); // to a streaming sensor: nothing new
+    port->sendData(starts);
+    EXPECT_LT(timeOf([&] {
+        port->sendData(kPreview);
+        port->close();
+    }), kLongestStall);
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(port->sendData(kEnd)) << "a closing port takes nothing more";
+    const auto bytesAtClose = recorder.bytes.size();
+    processEventsFor(kQuietPeriod);
+    EXPECT_EQ(recorder.count("closed"), 0) << "the queue has not drained yet";
+    EXPECT_EQ(recorder.bytes.size(), bytesAtClose) << "a closing port delivers nothing";
+
+    sensor.holdReading(false);
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, kWait));
+    const std::chrono::milliseconds longest = watch.longestGap();
+    EXPECT_LT(longest, kLongestStall) << longest.count() << " ms";
+    ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == std::size_t(2 + starts.size() + 2); }, kWait));
+    std::vector<std::uint8_t> expected{0x70, 0x55};
+    expected.insert(expected.end(), starts.begin(), starts.end());
+    expected.insert(expected.end(), {0x70, 0x55});
+    EXPECT_EQ(sensor.receivedBytes(), expected);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "closed"}));
+
+    port->open(); // the lock went with the real close
+    EXPECT_TRUE(port->isOpen());
+}
+
+// A line that takes nothing for the send timeout is a write error like any other: one error
+// with the reason, then the close.
+TEST(SerialPortSend, ALineThatTakesNothingIsReportedAsAnError)
+{
+    SensorSimulator sensor(fastCounter(0));
+    SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
+    ASSERT_NE(port, nullptr);
+    PortRecorder recorder(*port);
+    port->open();
+    sensor.holdReading(true);
+    port->sendData(kPile);
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, SerialPort::kSendTimeout + kWait));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "error", "closed"}));
+    EXPECT_EQ(recorder.errors, QStringList{QStringLiteral("The line took no data for 1000 ms")});
+    EXPECT_FALSE(port->isOpen());
+    sensor.holdReading(false);
 }
 
 TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)

@@ -11,6 +11,7 @@
 #include "ProgressAlert.h"
 #include "ResultScreenTestSupport.h"
 #include "ScrollGraphView.h"
+#include "WidgetScreenshot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -258,6 +259,53 @@ TEST_F(APGResultScreenTest, NonFiniteValuesShowAsEmptyText)
     EXPECT_EQ(screen.spValue().text(), "");
     EXPECT_EQ(screen.spLevel().text(), "");
     EXPECT_EQ(screen.rbvValue().text(), "");
+}
+
+// A recording without usable beats reads as no result. With automatic comments the notice
+// takes their place; with typed notes the note is still loaded, edited and saved, and the
+// notice stands over the empty pulse-wave graph.
+TEST_F(APGResultScreenTest, NoUsableBeatsShowsNothingButTheNoticeAndTheNoteStillWorks)
+{
+    world.source.analyses[kApgNewest] = noBeatsAnalysis(false);
+    world.notes.notes[kApgNewest] = "contact was poor";
+    for (CommentMode mode : {CommentMode::COMMENTMODE, CommentMode::INPUTMODE}) {
+        world.state.setInfo->commentMode = mode;
+        APGResultViewController screen(world.services());
+        screen.resize(kResultDesignSize);
+        show(screen);
+        for (int row = 0; row < APGResultViewController::typeRows; ++row) {
+            EXPECT_EQ(screen.typeCaption(row).text(), "") << row;
+            EXPECT_EQ(screen.typeWord(row).text(), "") << row;
+            EXPECT_EQ(screen.typeShare(row).text(), "") << row;
+        }
+        EXPECT_EQ(screen.waveTypeCaption().text(), "");
+        EXPECT_FALSE(screen.waveTypePicture().isVisibleTo(&screen));
+        for (QLabel* label : {&screen.spValue(), &screen.rbvValue(), &screen.spLevel(), &screen.rbvLevel()})
+            EXPECT_EQ(label->text(), "");
+        EXPECT_EQ(screen.spBar().value, 0);
+        EXPECT_EQ(screen.rbvBar().value, 0);
+        EXPECT_TRUE(screen.pulseGraph().dataFloats.isEmpty());
+        EXPECT_TRUE(screen.accelerationGraph().dataFloats.isEmpty());
+        EXPECT_TRUE(screen.accelerationGraph().guideLineX.isEmpty());
+        EXPECT_EQ(screen.nameLabel().text(), "Hong Gildong");
+        screen.grab();
+        if (mode == CommentMode::COMMENTMODE) {
+            EXPECT_EQ(screen.commentView().toPlainText(), localized("IDS_RESULT_NO_BEATS"));
+            EXPECT_TRUE(screen.commentView().isReadOnly());
+            EXPECT_FALSE(screen.noBeatsNotice().isVisibleTo(&screen));
+            continue;
+        }
+        EXPECT_EQ(screen.commentView().toPlainText(), "contact was poor");
+        EXPECT_FALSE(screen.commentView().isReadOnly());
+        EXPECT_TRUE(screen.noBeatsNotice().isVisibleTo(&screen));
+        EXPECT_EQ(screen.noBeatsNotice().text(), localized("IDS_RESULT_NO_BEATS"));
+        saveScreenshot(screen, QStringLiteral("apg_result_no_beats_typed_note"));
+        screen.commentView().setPlainText("contact was poor; measured again");
+        world.questions.answers = {true};
+        screen.clickMain();
+        EXPECT_EQ(world.notes.notes[kApgNewest], "contact was poor; measured again");
+        EXPECT_EQ(world.tabs.last(), "mainTab");
+    }
 }
 
 TEST_F(APGResultScreenTest, AutomaticCommentsOfAnApgAndAnHrvMeasurement)

@@ -165,29 +165,102 @@ TEST_F(HRVResultScreenTest, BarsTheirGuidesAndStates)
     EXPECT_TRUE(screen.heartRateGraph().dataFloats.isEmpty());
 }
 
-TEST_F(HRVResultScreenTest, AnAnalysisWithoutBeatsShowsEmptyTexts)
+// Values that are not numbers, in a result that has beats: each shows as an empty text or an
+// empty bar, and the screen draws without trouble.
+TEST_F(HRVResultScreenTest, NonFiniteValuesShowAsEmptyText)
 {
-    PPGResult r;   // what the analysis leaves when it finds no beat
-    r.tp = r.vlf = r.lf = r.hf = 0;
-    r.artifact = 0;
+    PPGResult r = hrvAnalysis();
+    r.mhrt = kNaN;
+    r.maxHrt = std::numeric_limits<double>::infinity();
     r.stressScore = kNaN;
     r.psiScore = kNaN;
+    r.vlf = 0;   // ln 0: an infinite bar value, drawn as nothing
     world.source.analyses[kHrvMiddle] = r;
     HRVResultViewController screen(world.services());
     screen.resize(kResultDesignSize);
     show(screen);
     EXPECT_EQ(screen.meanHeartRate().text(), "");
     EXPECT_EQ(screen.maxHeartRate().text(), "");
-    EXPECT_EQ(screen.artifactCount().text(), "00");
+    EXPECT_EQ(screen.minHeartRate().text(), "60");
     EXPECT_EQ(screen.stressScore().text(), "");
-    EXPECT_EQ(screen.heartRateGraph().maxXCount, 1);
-    EXPECT_TRUE(screen.heartRateGraph().dataFloats.isEmpty());
-    EXPECT_TRUE(screen.heartRateGraph().guideLineY.isEmpty());
-    EXPECT_TRUE(std::isinf(screen.spectralBar(0).value));
+    EXPECT_TRUE(std::isinf(screen.spectralBar(1).value));
     EXPECT_EQ(screen.scoreBar(4).value, 0);   // psi NaN: an empty bar
-    EXPECT_EQ(screen.scoreState(0).text(), "");
-    EXPECT_EQ(screen.scoreState(3).text(), localized("IDS_DTITLE_BAL"));   // RatioScore -1 is below 50
+    EXPECT_FALSE(screen.noBeatsNotice().isVisibleTo(&screen));
     screen.grab();   // draws without trouble
+}
+
+// A recording without usable beats reads as no result: nothing of the record is shown, only
+// the notice; the next result with beats takes the notice away again.
+TEST_F(HRVResultScreenTest, NoUsableBeatsShowsEveryValueEmptyAndTheNotice)
+{
+    for (bool withIntervals : {false, true}) {
+        world.source.analyses[kHrvMiddle] = noBeatsAnalysis(withIntervals);
+        ASSERT_FALSE(hasUsableBeats(world.source.analyses[kHrvMiddle]));
+        world.state.selectedResults.clear();
+        HRVResultViewController screen(world.services());
+        screen.resize(kResultDesignSize);
+        show(screen);
+        for (QLabel* label : {&screen.meanHeartRate(), &screen.maxHeartRate(), &screen.minHeartRate(),
+                              &screen.artifactCount(), &screen.stressScore()})
+            EXPECT_EQ(label->text(), "") << withIntervals;
+        EXPECT_TRUE(screen.heartRateGraph().dataFloats.isEmpty());
+        EXPECT_TRUE(screen.heartRateGraph().guideLineY.isEmpty());
+        for (int i = 0; i < HRVResultViewController::verticalBarCount; ++i) {
+            EXPECT_EQ(screen.spectralBar(i).value, 0) << i;
+            EXPECT_FALSE(screen.spectralBar(i).shouldGuidLine) << i;
+        }
+        for (int i = 0; i < HRVResultViewController::horizontalBarCount; ++i) {
+            EXPECT_EQ(screen.scoreBar(i).value, 0) << i;
+            EXPECT_EQ(screen.scoreState(i).text(), "") << i;
+        }
+        EXPECT_TRUE(screen.noBeatsNotice().isVisibleTo(&screen));
+        EXPECT_EQ(screen.noBeatsNotice().text(), localized("IDS_RESULT_NO_BEATS"));
+        EXPECT_EQ(screen.nameLabel().text(), "Hong Gildong");   // the header stays
+        EXPECT_EQ(screen.resultPopup().count(), 3);
+        screen.grab();
+    }
+    world.source.analyses[kHrvMiddle] = hrvAnalysis();
+    world.state.selectedResults.clear();
+    HRVResultViewController screen(world.services());
+    show(screen);
+    EXPECT_EQ(screen.meanHeartRate().text(), "70");
+    EXPECT_FALSE(screen.noBeatsNotice().isVisibleTo(&screen));
+}
+
+// The guides from the numbers of the reference tables as written, not from the engine: the
+// TP range t1..t3 of an Asian man of 45 and of an Asian woman of 30 (6.92 -+ 0.52 x 0.91).
+TEST_F(HRVResultScreenTest, TotalPowerGuidesAreTheTablesOwnNumbers)
+{
+    struct Case {
+        GanderType gender;
+        std::int64_t age;
+        double lower;
+        double upper;
+    };
+    for (const Case& c : {Case{GanderType::Male, 45, 6.0464, 7.0136}, Case{GanderType::Female, 30, 6.4468, 7.3932}}) {
+        world.state.setInfo->selectedRace = RaceType::ASIA;
+        world.state.selectedUserInfo->genderType = c.gender;
+        world.state.selectedUserInfo->yearBirth = currentYear() - c.age;
+        HRVResultViewController screen(world.services());
+        show(screen);
+        EXPECT_NEAR(screen.spectralBar(0).minGuideLine, c.lower, 5e-5) << c.age;
+        EXPECT_NEAR(screen.spectralBar(0).maxGuideLine, c.upper, 5e-5) << c.age;
+    }
+}
+
+// The normalised-HF bar shows the LF range mirrored: LF 40..60 gives HF guides 40 (upper)
+// and 60 (lower).
+TEST(HRVReferenceGuidesTest, TheHfBarMirrorsTheLfRange)
+{
+    engine::_REFRANGE range{};
+    range.TpUpper = 7;
+    range.TpLower = 6;
+    range.LFNormUpper = 60;
+    range.LFNormLower = 40;
+    const auto guides = referenceGuides(range);
+    EXPECT_EQ(guides[0], (std::pair<double, double>{7, 6}));
+    EXPECT_EQ(guides[4], (std::pair<double, double>{60, 40}));
+    EXPECT_EQ(guides[5], (std::pair<double, double>{40, 60}));
 }
 
 TEST_F(HRVResultScreenTest, ReferenceRangeByAgeGenderAndPopulation)

@@ -47,7 +47,7 @@ TEST(ResultAdaptersTest, TheApgScreenSavesTheTypedNoteToItsFile)
     NoteFileNotes notes;
     LocalizedComments comments;
     ResultScreenServices services{world.state, world.source, notes, comments, world.questions, world.sheets,
-                                  [&](const QString& tab) { world.tabs.append(tab); }};
+                                  [&](const QString& tab) { world.tabs.append(tab); }, world.printer};
     APGResultViewController screen(services);
     screen.willAppear();
     screen.runPendingLoad();
@@ -66,7 +66,8 @@ TEST(ResultAdaptersTest, AutomaticCommentsComeFromTheStringTables)
     world.source.analyses[kHrvMiddle] = apgAnalysis(3);
     NoteFileNotes notes;
     LocalizedComments comments;
-    ResultScreenServices services{world.state, world.source, notes, comments, world.questions, world.sheets, {}};
+    ResultScreenServices services{world.state, world.source, notes, comments, world.questions, world.sheets, {},
+                                  world.printer};
     APGResultViewController screen(services);
     screen.willAppear();
     screen.runPendingLoad();

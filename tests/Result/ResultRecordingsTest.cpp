@@ -2,6 +2,7 @@
 // stored for a person, listed, analysed once and shown; and screenshots of them in two
 // languages, saved when TESSARIN_SCREENSHOT_DIR names a folder.
 #include "APGResultViewController.h"
+#include "AppFonts.h"
 #include "BarGraphView.h"
 #include "PictureView.h"
 #include "Console.h"
@@ -93,7 +94,7 @@ protected:
     ResultScreenServices services()
     {
         return {world.state, source, notes, comments, world.questions, world.sheets,
-                [this](const QString& tab) { world.tabs.append(tab); }};
+                [this](const QString& tab) { world.tabs.append(tab); }, world.printer};
     }
 
     static inline std::int64_t nextPerson = 500;
@@ -150,6 +151,42 @@ TEST_F(ResultRecordingsTest, HrvScreenShowsRealRecordingsOfBothLengths)
         EXPECT_EQ(screen.scoreBar(4).value, result::indexBarScale(r.psiScore));
     }
     EXPECT_EQ(source.analyses, 2);
+}
+
+// The reports of real recordings, one page each; with TESSARIN_PRINT_PREVIEW_DIR set the PDFs
+// stay there to be looked at.
+TEST_F(ResultRecordingsTest, ReportsOfRealRecordingsInTwoLanguages)
+{
+    ensureCjkFonts();
+    store({kApgRecording, kFiveMinutes});
+    for (const QString code : {"en", "ko"}) {
+        Localize::setCurrentLanguage(code);
+        applyInterfaceFont(code);
+        world.state.setInfo->languageSet = code == "ko" ? LanguageType::KOREAN : LanguageType::ENGLISH;
+        world.state.selectedResultIndex = 1;
+        APGResultViewController apg(services());
+        apg.willAppear();
+        apg.runPendingLoad();
+        world.printer.nextName = QStringLiteral("real_apg_report_") + code;
+        apg.clickPrint();
+        world.state.selectedResultIndex = 0;
+        HRVResultViewController hrv(services());
+        hrv.willAppear();
+        hrv.runPendingLoad();
+        world.printer.nextName = QStringLiteral("real_hrv_report_") + code;
+        hrv.clickPrint();
+    }
+    ASSERT_EQ(world.printer.printed.size(), 4u);
+    for (const auto& printed : world.printer.printed) {
+        QFile file(printed.pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << printed.pdf.toStdString();
+        const QByteArray pdf = file.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/"), 1);
+        ASSERT_TRUE(printed.result && printed.result->ppgResult);
+    }
+    Localize::resetCurrentLanguageToDefault();
+    applyInterfaceFont(Localize::currentLanguage());
 }
 
 TEST_F(ResultRecordingsTest, ScreenshotsInTwoLanguages)

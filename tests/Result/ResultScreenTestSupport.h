@@ -3,14 +3,20 @@
 // analyses, notes kept in memory (or failing), comment texts that name their inputs, scripted
 // answers and recorded sheets and tab switches.
 #include "DataContainerSingleton.h"
+#include "APGReportPrintView.h"
+#include "HRVReportPrintView.h"
+#include "HistoryPrintView.h"
 #include "PPGResultInfo.h"
+#include "ReportPrintJob.h"
 #include "ResultServices.h"
 #include "SheetPresenter.h"
 #include "UserInfo.h"
 
+#include <QDir>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -112,6 +118,50 @@ public:
     void endSheet(QWidget&, QWidget&) override { ++ended; }
 };
 
+// The print dialog's place: records every page a print button hands on and prints it into a
+// PDF file of its own through the real job, as an operator choosing "print to file" would.
+class RecordingPrinter final : public ReportPrinter {
+public:
+    struct Printed {
+        QString kind;   // "apg", "hrv" or "history"
+        std::shared_ptr<UserInfo> person;
+        std::shared_ptr<PPGResultInfo> result;
+        std::optional<engine::_REFRANGE> refRange;
+        PPGResultList results;            // the history page's list
+        std::int64_t selectedIndex = -1;  // and its window start
+        QString pdf;
+    };
+    // The PDFs go into `folder`, or into TESSARIN_PRINT_PREVIEW_DIR when that names one.
+    explicit RecordingPrinter(QString folder)
+        : folder_(qEnvironmentVariableIsEmpty("TESSARIN_PRINT_PREVIEW_DIR") ? std::move(folder)
+                                                                           : qEnvironmentVariable("TESSARIN_PRINT_PREVIEW_DIR"))
+    {
+        QDir().mkpath(folder_);
+    }
+    // The next PDF's file name without ".pdf".
+    QString nextName = QStringLiteral("printed");
+    std::vector<Printed> printed;
+
+    void print(ReportPageFrame& page, QWidget*) override
+    {
+        Printed entry;
+        if (auto* apg = dynamic_cast<APGReportPrintView*>(&page)) {
+            entry = {QStringLiteral("apg"), apg->userInfo, apg->resultInfo, std::nullopt, {}, -1, {}};
+        } else if (auto* hrv = dynamic_cast<HRVReportPrintView*>(&page)) {
+            entry = {QStringLiteral("hrv"), hrv->userInfo, hrv->resultInfo, hrv->refRange, {}, -1, {}};
+        } else if (auto* history = dynamic_cast<HistoryPrintView*>(&page)) {
+            entry = {QStringLiteral("history"), history->userInfo, nullptr, std::nullopt, history->results,
+                     history->selectedIndex, {}};
+        }
+        entry.pdf = folder_ + QStringLiteral("/%1-%2.pdf").arg(nextName).arg(printed.size());
+        EXPECT_TRUE(runReportPrintJob(page, ReportPrintTarget::pdfFile(entry.pdf)));
+        printed.push_back(std::move(entry));
+    }
+
+private:
+    QString folder_;
+};
+
 // Everything a screen needs, with a person who has a few stored measurements.
 struct ResultScreenWorld {
     QTemporaryDir folder;
@@ -122,6 +172,7 @@ struct ResultScreenWorld {
     ScriptedQuestions questions;
     RecordingSheets sheets;
     QStringList tabs;
+    RecordingPrinter printer{folder.path()};
 
     ResultScreenWorld()
     {
@@ -136,7 +187,7 @@ struct ResultScreenWorld {
     ResultScreenServices services()
     {
         return {state, source, notes, comments, questions, sheets,
-                [this](const QString& identifier) { tabs.append(identifier); }};
+                [this](const QString& identifier) { tabs.append(identifier); }, printer};
     }
 };
 
@@ -168,6 +219,34 @@ inline PPGResult apgAnalysis(std::int32_t type = 2)
     r.psiState = 1;
     r.msiState = 3;
     r.minHrt = 58;
+    // Beats were found: a result of a person, not of a bad recording.
+    r.nInterval = {820, 800, 790};
+    r.tp = 1500;
+    r.lf = 600;
+    r.hf = 400;
+    return r;
+}
+
+// What the analysis leaves for a recording without usable beats: no interval and no power
+// (`withIntervals`: intervals, and still no power after the retry).
+inline PPGResult noBeatsAnalysis(bool withIntervals)
+{
+    PPGResult r;
+    r.tp = r.vlf = r.lf = r.hf = 0;
+    r.artifact = 0;
+    r.RatioScore = 0;
+    r.TPScore = r.LFScore = r.HFScore = 2;
+    r.psiScore = r.msiScore = r.sdnnScore = 2;
+    r.stressScore = 58;
+    r.tpState = r.lfState = r.hfState = 0;
+    r.dtype = {0, 0, 0, 0, 0, 0, 0, 100};
+    r.type = 7;
+    r.dSPScore = 2;
+    r.dRBVScore = 2;
+    if (withIntervals) {
+        r.nInterval = {1000, 1000, 1000};
+        r.mhrt = r.maxHrt = r.minHrt = 60;
+    }
     return r;
 }
 

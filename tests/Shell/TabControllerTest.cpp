@@ -1,6 +1,9 @@
-// Screen switching by tab identifier, the appear and disappear calls, and the linked windows.
+// Screen switching by tab identifier, the appear and disappear calls, a screen that keeps
+// itself on show (for another tab and for the window's close), and the linked windows.
 #include "MainTabViewController.h"
+#include "MainWindowController.h"
 #include "ScreenController.h"
+#include "ShellTestCase.h"
 #include "TabIdentifiers.h"
 #include "WindowLinks.h"
 
@@ -24,6 +27,13 @@ public:
     JournalScreen(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
     void willAppear() override { journal_.lines.push_back(name_ + " appears"); }
     void willDisappear() override { journal_.lines.push_back(name_ + " disappears"); }
+    bool mayLeave() override
+    {
+        journal_.lines.push_back(name_ + " asked");
+        return !staysOnShow;
+    }
+
+    bool staysOnShow = false;
 
 private:
     std::string name_;
@@ -49,8 +59,66 @@ TEST_F(TabControllerTest, SelectsAKnownTabAndTellsBothScreens)
     EXPECT_EQ(controller.selectedIdentifier(), tabs::kSetupTab);
     controller.screen(tabs::kSetupTab)->selectTab(tabs::kMainTab);   // a screen asks for itself
     EXPECT_EQ(controller.selectedIdentifier(), tabs::kMainTab);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"mainTab appears", "mainTab disappears", "setupTab appears",
-                                                       "setupTab disappears", "mainTab appears"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"mainTab appears", "mainTab asked", "mainTab disappears", "setupTab appears",
+                                        "setupTab asked", "setupTab disappears", "mainTab appears"}));
+}
+
+TEST_F(TabControllerTest, AScreenThatStaysKeepsTheTabAndTheSwitchIsNotTold)
+{
+    controller.appearInitialTab();
+    controller.selectTab(tabs::kSetupTab);
+    auto& setup = static_cast<JournalScreen&>(*controller.screen(tabs::kSetupTab));
+    setup.staysOnShow = true;
+    journal.lines.clear();
+    std::vector<QString> told;
+    QObject::connect(&controller, &MainTabViewController::tabSelected,
+                     [&told](const QString& identifier) { told.push_back(identifier); });
+
+    setup.selectTab(tabs::kMainTab);
+    controller.selectTab(tabs::kUserInfoTab);
+    EXPECT_FALSE(controller.mayClose());
+    EXPECT_EQ(controller.selectedIdentifier(), tabs::kSetupTab);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"setupTab asked", "setupTab asked", "setupTab asked"}));
+    EXPECT_TRUE(told.empty());
+
+    setup.staysOnShow = false;
+    EXPECT_TRUE(controller.mayClose());
+    controller.selectTab(tabs::kMainTab);
+    EXPECT_EQ(controller.selectedIdentifier(), tabs::kMainTab);
+    EXPECT_EQ(told, std::vector<QString>{tabs::kMainTab});
+}
+
+class WindowCloseTest : public testing::ShellTestCase {};
+
+// The exit question comes first; a screen that stays then keeps the window open, and is
+// asked again at the next close.
+TEST_F(WindowCloseTest, TheScreenOnShowIsAskedAfterTheExitQuestion)
+{
+    Journal journal;
+    auto* tabs = new MainTabViewController;
+    auto* screen = new JournalScreen(tabs::kMeasureTab, journal);
+    tabs->addTab(tabs::kMeasureTab, screen);
+    MainWindowController window(tabs, services(), nullptr);
+    window.showWindow();
+    screen->staysOnShow = true;
+    journal.lines.clear();
+
+    alerts.answer(1); // the exit question cancelled: the screen is not asked
+    window.close();
+    EXPECT_TRUE(journal.lines.empty());
+    alerts.answer(0);
+    window.close();
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"measureTab asked"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(terminations, 0);
+
+    screen->staysOnShow = false;
+    alerts.answer(0);
+    window.close();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(alerts.shown().size(), 3u);
 }
 
 TEST_F(TabControllerTest, UnknownOrCurrentTabChangesNothing)

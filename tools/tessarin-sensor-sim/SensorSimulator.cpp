@@ -79,6 +79,20 @@ void SensorSimulator::hangUp()
     waitFor([](const SensorSimulator& sim) { return sim.hasHungUp(); }, kHangUpWait);
 }
 
+void SensorSimulator::holdReading(bool held)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_readingHeld = held;
+    }
+    wake();
+    if (held)
+        waitFor([](const SensorSimulator& sim) {
+            std::lock_guard lock(sim.m_mutex);
+            return sim.m_readingStopped || sim.m_hungUp;
+        }, kHangUpWait);
+}
+
 void SensorSimulator::wake()
 {
     const char byte = 1;
@@ -113,7 +127,15 @@ void SensorSimulator::run()
         if (isStreaming() && !m_stopRequested && m_cursor == m_pending.size())
             fillBurst(now);
         const bool haveOutput = m_cursor < m_pending.size();
-        pollfd fds[2] = {{m_pty.master(), static_cast<short>(POLLIN | (haveOutput ? POLLOUT : 0)), 0},
+        bool reading = true;
+        {
+            std::lock_guard lock(m_mutex);
+            reading = !m_readingHeld;
+            m_readingStopped = m_readingHeld;
+            m_changed.notify_all();
+        }
+        const short events = static_cast<short>((reading ? POLLIN : 0) | (haveOutput ? POLLOUT : 0));
+        pollfd fds[2] = {{m_pty.master(), events, 0},
                          {m_wakeRead, POLLIN, 0}};
         if (::poll(fds, 2, haveOutput ? -1 : pollTimeoutMs(now)) < 0 && errno != EINTR)
             return;
@@ -126,7 +148,7 @@ void SensorSimulator::run()
             log("line failed");
             return;
         }
-        if (fds[0].revents & POLLIN)
+        if (reading && (fds[0].revents & POLLIN))
             readCommands();
         if (haveOutput && (fds[0].revents & POLLOUT))
             writePending();
@@ -153,6 +175,11 @@ void SensorSimulator::readCommands()
 {
     std::uint8_t buffer[4096];
     for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_readingHeld)
+                return; // seen at the top of the loop, which then reads no more
+        }
         const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
         if (n <= 0)
             return;

@@ -72,6 +72,11 @@ public:
     // Unplugs the sensor: both ends of the pty close.
     void hangUp();
 
+    // A sensor slow to read: while held it reads nothing, so what the host sends piles up in
+    // the line until the line is full and the host's writes wait. Its own stream goes on.
+    // Holding returns once the I/O thread reads no more.
+    void holdReading(bool held);
+
     // What happened so far; safe to call from any thread.
     std::vector<ReceivedChunk> receivedChunks() const;
     std::vector<std::uint8_t> receivedBytes() const;
@@ -130,6 +135,8 @@ private:
     mutable std::condition_variable m_changed;
     bool m_quit = false;
     bool m_hangUpRequested = false;
+    bool m_readingHeld = false;
+    bool m_readingStopped = false; // the I/O thread has seen the hold
     bool m_hungUp = false;
     bool m_streaming = false;
     int m_streamsStarted = 0;

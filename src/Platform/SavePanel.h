@@ -1,0 +1,41 @@
+#pragma once
+// The save panel: the operator names a file to write. Screens reach it only through this
+// interface, so tests can answer with a path of their own instead of showing a dialog.
+//
+// The panel offers one file type. The non-native file dialog adds the default suffix only
+// to a name without any suffix, so "backup.txt" would come back as typed; `pathWithSuffix`
+// gives every answer the file type, whatever the panel did.
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tessarin::platform {
+
+struct SavePanelRequest {
+    QString title;         // the panel's window title
+    QString defaultName;   // in the name field when the panel opens
+    QString fileType;      // the only type offered, without the dot: "xlsx"
+};
+
+class SavePanel {
+public:
+    virtual ~SavePanel() = default;
+
+    // Application-modal. The chosen path, or nothing when the operator cancelled.
+    virtual std::optional<QString> chooseSavePath(QWidget* parent, const SavePanelRequest& request) = 0;
+
+    // The panel that shows a real file dialog.
+    static SavePanel& fileDialog();
+};
+
+class FileDialogSavePanel final : public SavePanel {
+public:
+    std::optional<QString> chooseSavePath(QWidget* parent, const SavePanelRequest& request) override;
+};
+
+// `path` ending in "." + `fileType` (any letter case counts), appended when it does not.
+QString pathWithSuffix(const QString& path, const QString& fileType);
+
+} // namespace tessarin::platform

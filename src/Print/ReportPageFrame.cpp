@@ -1,0 +1,240 @@
+#include "ReportPageFrame.h"
+
+#include "CommentKeys.h"
+#include "Localize.h"
+#include "NamedImage.h"
+#include "PPGResultInfo.h"
+#include "UserInfo.h"
+#include "ViewDrawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace tessarin {
+namespace {
+
+constexpr double kFallbackFontSize = 15.0;
+constexpr double kNoticeFontSize = 7.0;
+// Below this a comment is cut rather than made smaller: it would no longer read on paper.
+constexpr double kSmallestCommentSize = 6.0;
+constexpr double kCommentSizeStep = 0.5;
+
+// The header row of the two report pages.
+constexpr PageBox kHeaderName{191, 456, 237, 290};
+constexpr PageBox kHeaderGenderAge{624, 822, 237, 290};
+constexpr PageBox kHeaderDate{926, 1149, 237, 290};
+
+const SetInfo& defaultSettings()
+{
+    static const SetInfo settings = SetInfo::archiveDefaults();
+    return settings;
+}
+
+std::shared_ptr<const SetInfo> settingsOrDefaults(std::shared_ptr<const SetInfo> settings)
+{
+    if (settings)
+        return settings;
+    // The defaults live for the whole run; the pointer only borrows them.
+    return std::shared_ptr<const SetInfo>(&defaultSettings(), [](const SetInfo*) {});
+}
+
+constexpr int kBoxTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+QRectF ReportPageFrame::printFrame()
+{
+    return {20, 30, 555.2, 781.8};
+}
+
+ReportPageFrame::ReportPageFrame(const QRectF& frame, std::shared_ptr<const SetInfo> settings)
+    : widthRatio(frame.width() / referencePageWidth),
+      hightRatio(frame.height() / referencePageHeight),
+      frame_(frame),
+      settings_(settingsOrDefaults(std::move(settings)))
+{
+}
+
+ReportPageFrame::~ReportPageFrame() = default;
+
+QRectF ReportPageFrame::boxRect(double x1, double x2, double y1, double y2) const
+{
+    return {x1 * widthRatio, frame_.height() - y2 * hightRatio, (x2 - x1) * widthRatio, (y2 - y1) * hightRatio};
+}
+
+QRectF ReportPageFrame::boxRect(const PageBox& box) const
+{
+    return boxRect(box.x1, box.x2, box.y1, box.y2);
+}
+
+QRectF ReportPageFrame::paintRect(const PageBox& box) const
+{
+    return view::qtRect(QRectF(QPointF(0, 0), frame_.size()), boxRect(box));
+}
+
+double ReportPageFrame::pageFontSize(const QString& sizeKey)
+{
+    bool ok = false;
+    const float size = localized(sizeKey).toFloat(&ok);
+    // A size that reads as a number but draws nothing (0, negative, infinite) is no size.
+    return ok && std::isfinite(size) && size > 0 ? double(size) : kFallbackFontSize;
+}
+
+QString ReportPageFrame::pageFontFamily()
+{
+    return localized(QLatin1String(pagekeys::fontName));
+}
+
+QFont ReportPageFrame::pageFont(const QPainter& painter, const QString& sizeKey) const
+{
+    return pageFontOfSize(painter, pageFontSize(sizeKey));
+}
+
+QFont ReportPageFrame::pageFontOfSize(const QPainter& painter, double points)
+{
+    QFont font = view::viewFont(painter, points, pageFontFamily());
+    // Shaped Latin runs of the CJK faces come out of Qt's PDF writer with digits that map
+    // back to no character, so a PDF reader finds "Mar- - :" where "Mar-05-2024 14:07" is
+    // printed. These scripts print the same unshaped, and their text stays searchable.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, const PageBox& box,
+                                      const TextStyle& style) const
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(style.font, painter.device());
+    const QRectF boxArea = paintRect(box);
+    QSizeF size = metrics.size(0, text);
+    int wrap = 0;
+    if (style.wrapToBox && size.width() > boxArea.width()) {
+        wrap = Qt::TextWordWrap;
+        size = metrics.boundingRect(QRectF(0, 0, boxArea.width(), 0), wrap | int(style.lineAlignment), text).size();
+    }
+    const QPointF centre = boxArea.center();
+    const QRectF rect(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.save();
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    painter.drawText(rect, int(style.lineAlignment | Qt::AlignTop) | Qt::TextDontClip | wrap, text);
+    painter.restore();
+}
+
+void ReportPageFrame::drawBoxText(QPainter& painter, const QString& text, const PageBox& box,
+                                  const TextStyle& style) const
+{
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    painter.drawText(paintRect(box), kBoxTextFlags, text);
+    painter.restore();
+}
+
+QString ReportPageFrame::reportDateText(const QDateTime& time) const
+{
+    return resultDateText(time, settings().languageSet);
+}
+
+QString ReportPageFrame::footerText() const
+{
+    const QString& name = settings().user_name;
+    const QString& telephone = settings().user_tel;
+    if (!name.isEmpty() && !telephone.isEmpty())
+        return name + QStringLiteral(" : ") + telephone;
+    return name.isEmpty() ? telephone : name;
+}
+
+void ReportPageFrame::drawBackground(QPainter& painter, const QString& imageName) const
+{
+    drawImage(painter, imageName, {0, referencePageWidth, 0, referencePageHeight});
+}
+
+void ReportPageFrame::drawImage(QPainter& painter, const QString& imageName, const PageBox& box) const
+{
+    const QString path = view::imagePath(imageName);
+    if (path.isEmpty())
+        return;
+    const QRectF target = paintRect(box);
+    if (path.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer renderer(path);
+        if (renderer.isValid())
+            renderer.render(&painter, target);
+        return;
+    }
+    const QImage image(path);
+    if (!image.isNull())
+        painter.drawImage(target, image);
+}
+
+QString ReportPageFrame::genderText(const UserInfo& person)
+{
+    return localized(person.genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
+                                                           : QStringLiteral("IDS_STRING_FEMALE"));
+}
+
+void ReportPageFrame::drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const
+{
+    drawCentredText(painter, person.strName, kHeaderName, {pageFont(painter, QLatin1String(pagekeys::userName))});
+    drawCentredText(painter, genderText(person) + QStringLiteral(" / ") + QString::number(person.age()),
+                    kHeaderGenderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
+    drawCentredText(painter, reportDateText(result.resultTime), kHeaderDate,
+                    {pageFont(painter, QLatin1String(pagekeys::resultTime))});
+}
+
+void ReportPageFrame::drawCommentSlot(QPainter& painter, const QString& text, const PageBox& box,
+                                      const PageBox& notice) const
+{
+    if (text.isEmpty())
+        return;
+    PageBox area = box;
+    if (printsNotice() && notice.y1 > area.y1)
+        area.y2 = std::min(area.y2, notice.y1);
+    const QRectF rect = paintRect(area);
+    double points = pageFontSize(QLatin1String(pagekeys::commentFont));
+    QFont font = pageFontOfSize(painter, points);
+    while (points - kCommentSizeStep >= kSmallestCommentSize) {
+        const QFontMetricsF metrics(font, painter.device());
+        if (metrics.boundingRect(rect, kBoxTextFlags, text).height() <= rect.height())
+            break;
+        points -= kCommentSizeStep;
+        font = pageFontOfSize(painter, points);
+    }
+    drawBoxText(painter, text, area, {font});
+}
+
+void ReportPageFrame::drawFooter(QPainter& painter, const PageBox& box) const
+{
+    drawBoxText(painter, footerText(), box, {pageFont(painter, QLatin1String(pagekeys::commentFont))});
+}
+
+bool ReportPageFrame::printsNotice() const
+{
+    return settings().languageSet == LanguageType::KOREAN && settings().noticeMode == NoticeMode::NoticeMODE;
+}
+
+void ReportPageFrame::drawNotice(QPainter& painter, const PageBox& box) const
+{
+    if (!printsNotice())
+        return;
+    drawBoxText(painter, settings().noticeComment, box, {pageFontOfSize(painter, kNoticeFontSize)});
+}
+
+QString ReportPageFrame::commentSlotText(bool usableBeats, const std::function<QString()>& note,
+                                         const std::function<QString()>& generated) const
+{
+    const bool typedNote = settings().commentMode == CommentMode::INPUTMODE;
+    if (usableBeats)
+        return typedNote ? note() : generated();
+    const QString noteText = typedNote ? note() : QString();
+    return noteText.isEmpty() ? noUsableBeatsNotice() : noUsableBeatsNotice() + QStringLiteral("\n\n") + noteText;
+}
+
+} // namespace tessarin

@@ -1,0 +1,156 @@
+#pragma once
+// What the three printed A4 pages share: the reference page every box is given on, its
+// mapping onto the printed frame, the fonts and the two ways a text is drawn, and the texts
+// that stand on more than one page (header, result date, comment, footer, notice).
+//
+// A page is laid out on a reference page of 1240 x 1754 units, origin at the top left. A box
+// x1..x2, y1..y2 maps onto the page view through `widthRatio` and `hightRatio`, fixed when
+// the page is made from its frame. `boxRect` gives the box in the view's upward coordinates
+// (origin at the bottom left, as the graph views measure); `paintRect` gives the same box
+// in the painter's coordinates that `draw` receives (origin at the frame's top left, one
+// unit one point). Font sizes are never scaled: a size from the string tables is points.
+//
+// A page draws itself completely from its data at every `draw` (a print preview may ask
+// more than once); `prepare` does what may be slow beforehand, once per job.
+#include "SetInfo.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tessarin {
+
+class PPGResultInfo;
+class UserInfo;
+
+// A box on the reference page: left and right edge, top and bottom edge.
+struct PageBox {
+    double x1 = 0;
+    double x2 = 0;
+    double y1 = 0;
+    double y2 = 0;
+};
+
+// The attributes of a drawn text: its font, its colour and, for texts of several lines, how
+// the lines align with each other.
+struct TextStyle {
+    QFont font;
+    QColor color = Qt::black;
+    Qt::Alignment lineAlignment = Qt::AlignLeft;
+    // A centred text wider than its box breaks between words to the box's width instead of
+    // reaching past it (the history page's row titles, in their narrow column).
+    bool wrapToBox = false;
+};
+
+class ReportPageFrame {
+public:
+    static constexpr double referencePageWidth = 1240;
+    static constexpr double referencePageHeight = 1754;
+    // The frame every page is printed in: (20, 30) on the paper, 555.2 x 781.8 points.
+    static QRectF printFrame();
+
+    // `settings` are read at every drawing (language, comment and notice mode, footer);
+    // none: the defaults.
+    ReportPageFrame(const QRectF& frame, std::shared_ptr<const SetInfo> settings);
+    virtual ~ReportPageFrame();
+    ReportPageFrame(const ReportPageFrame&) = delete;
+    ReportPageFrame& operator=(const ReportPageFrame&) = delete;
+
+    const QRectF& frame() const { return frame_; }
+    const double widthRatio;
+    const double hightRatio;
+
+    // The box in the view's upward coordinates: x = x1 * widthRatio,
+    // y = height - y2 * hightRatio, and the box's size scaled alike.
+    QRectF boxRect(double x1, double x2, double y1, double y2) const;
+    QRectF boxRect(const PageBox& box) const;
+    // The same box where `draw` paints it.
+    QRectF paintRect(const PageBox& box) const;
+
+    // Slow work drawing needs; the print job runs it once, before the first drawing.
+    virtual void prepare() {}
+    // The whole page. The painter's origin is the frame's top-left corner, one unit is one
+    // point.
+    virtual void draw(QPainter& painter) = 0;
+
+    // The font named by "font_name" at the size the text of `sizeKey` gives; 15 points when
+    // that text is not a number (a missing key reads as the key itself).
+    QFont pageFont(const QPainter& painter, const QString& sizeKey) const;
+    static double pageFontSize(const QString& sizeKey);
+    // The family named by "font_name" at `points`.
+    static QFont pageFontOfSize(const QPainter& painter, double points);
+    // The family named by "font_name".
+    static QString pageFontFamily();
+
+    // The text measured and centred on the box's centre; a wider text reaches past the box.
+    void drawCentredText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
+    // The text from the box's top-left corner, wrapped at its width and cut at its bottom.
+    void drawBoxText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
+
+    // A result time by the language setting ("Mar-05-2024 14:07", "2024-03-05 14:07", ...).
+    QString reportDateText(const QDateTime& time) const;
+    // "name : telephone" of the institution, either one alone, or nothing.
+    QString footerText() const;
+
+    const SetInfo& settings() const { return *settings_; }
+
+protected:
+    // The image named `imageName` over the whole frame; nothing when there is none.
+    void drawBackground(QPainter& painter, const QString& imageName) const;
+    // An image scaled into the box; nothing when there is none.
+    void drawImage(QPainter& painter, const QString& imageName, const PageBox& box) const;
+    // Name, gender and age, and the result date of the two report pages.
+    void drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const;
+    // The comment box of a report page. Its text keeps the table's size when it fits and
+    // otherwise steps down until it does (to a floor, below which it is cut): a comment is
+    // never cut off in mid-sentence while smaller type would hold it. When the notice is
+    // printed, the comment stays above the notice's band.
+    void drawCommentSlot(QPainter& painter, const QString& text, const PageBox& box, const PageBox& notice) const;
+    void drawFooter(QPainter& painter, const PageBox& box) const;
+    // The notice text, in Korean with the notice mode on only.
+    void drawNotice(QPainter& painter, const PageBox& box) const;
+    bool printsNotice() const;
+
+    // What the comment slot of a report page holds for a result: the operator's note in
+    // typed-note mode, else `generated`; for a result without usable beats the notice that
+    // says so comes first, so the page never reads like a person's result.
+    // The note is read only in typed-note mode and the comment made only in the other.
+    QString commentSlotText(bool usableBeats, const std::function<QString()>& note,
+                            const std::function<QString()>& generated) const;
+
+    // A graph view drawn into its box and, as a view on the screen, kept inside it: a trend
+    // point beyond the graph's range does not run over the page's titles.
+    template <typename View>
+    void paintSubview(QPainter& painter, const View& view, const PageBox& box) const
+    {
+        const QRectF rect = paintRect(box);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        view.paint(painter, rect);
+        painter.restore();
+    }
+
+    // The gender text of the header.
+    static QString genderText(const UserInfo& person);
+
+private:
+    QRectF frame_;
+    std::shared_ptr<const SetInfo> settings_;
+};
+
+// Sizes of the texts the pages print, looked up in the string tables.
+namespace pagekeys {
+inline constexpr char fontName[] = "font_name";
+inline constexpr char userName[] = "user_name_size";
+inline constexpr char userSexAge[] = "user_sexage_size";
+inline constexpr char resultTime[] = "result_time_size";
+inline constexpr char commentFont[] = "comment_font_size";
+} // namespace pagekeys
+
+} // namespace tessarin

@@ -1,0 +1,353 @@
+// The backup window as the operator uses it: its reset state, each filter on its own over
+// the real people store, the year and date rules through the controls, the selection, the
+// OK button, and a reopened window starting afresh.
+#include "CustomPopUpButton.h"
+#include "ExportTestSupport.h"
+#include "PopDatePicker.h"
+#include "PopDatePickerController.h"
+#include "WidgetScreenshot.h"
+#include "WindowLinks.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+#include <sqlite3.h>
+
+namespace tessarin::testing {
+namespace {
+
+class ExeclBackupWindowTest : public ExportTestCase {
+protected:
+    QCheckBox& box(const char* name) { return widget<QCheckBox>(name); }
+    QLineEdit& field(const char* name) { return widget<QLineEdit>(name); }
+    QComboBox& popup(const char* name) { return widget<QComboBox>(name); }
+    view::PopDatePicker& picker(const char* name) { return widget<view::PopDatePicker>(name); }
+
+    void type(QLineEdit& into, const QString& text)
+    {
+        into.setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&into, &press);
+        }
+    }
+    static void clickAt(QWidget& target, QPoint at)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, at, target.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&target, &press);
+        QApplication::sendEvent(&target, &release);
+    }
+    // Opens the pop-up's list and clicks the item with that title.
+    void choose(QComboBox& combo, const QString& title)
+    {
+        const int index = combo.findText(title);
+        ASSERT_GE(index, 0) << title.toStdString();
+        combo.showPopup();
+        QAbstractItemView* list = combo.view();
+        list->scrollTo(list->model()->index(index, 0));
+        clickAt(*list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+        combo.hidePopup();
+        ASSERT_EQ(combo.currentIndex(), index);
+    }
+    // The operator picks a day in the field's calendar.
+    void pick(view::PopDatePicker& into, const QDate& day) { into.controller().datePicker().setSelectedDate(day); }
+
+    QStringList search()
+    {
+        click("btnSearch");
+        return listedIDs();
+    }
+
+    // Kim (A-1, female, 1975, measured 3 June), Lee (B-2, male, 1960, measured 10 June),
+    // Kang (A-3, male, 1990, never measured), Kimura (C-4, female, 1985, measured 3 June late).
+    void storePeople()
+    {
+        const auto kim = storePerson(QStringLiteral("A-1"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
+        const auto lee = storePerson(QStringLiteral("B-2"), QStringLiteral("Lee Joon"), GanderType::Male, 1960);
+        storePerson(QStringLiteral("A-3"), QStringLiteral("Kang"), GanderType::Male, 1990);
+        const auto kimura = storePerson(QStringLiteral("C-4"), QStringLiteral("Kimura"), GanderType::Female, 1985);
+        const std::vector<std::int32_t> samples(22500, 0);
+        storeSamples(kim, samples, QDateTime(QDate(2024, 6, 3), QTime(0, 0, 0)));
+        storeSamples(lee, samples, QDateTime(QDate(2024, 6, 10), QTime(11, 15)));
+        storeSamples(kimura, samples, QDateTime(QDate(2024, 6, 3), QTime(23, 59, 59)));
+    }
+};
+
+TEST_F(ExeclBackupWindowTest, OpensFromTheResetStateWithItsTitles)
+{
+    ExeclBackupViewController& w = window();
+    EXPECT_EQ(w.windowTitle(), "Tessarin Execl Backup");
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());   // not resizable
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    const std::pair<const char*, const char*> titles[] = {
+        {"checkName", "IDS_DTITLE_NAME"},        {"checkGender", "IDS_DTITLE_GENDER"},
+        {"checkBirth", "IDS_DTITLE_BIRTHDATE"},  {"checkID", "IDS_DTITLE_CHARTID"},
+        {"checkMeasure", "IDS_DTITLE_LASTESTDATE"}, {"maleRadio", "IDS_STRING_MALE"},
+        {"femaleRadio", "IDS_STRING_FEMALE"},    {"btnSearch", "IDS_SEARCH"},
+        {"btnReset", "IDS_RESET"},               {"btnAllSelect", "IDS_ALLSELECT"},
+        {"btnSelectCancel", "IDS_NOTSELECT"},    {"btnOK", "IDS_OK"},
+        {"btnExcel", "IDS_EXCEL_EXPORT"},
+    };
+    for (const auto& [name, key] : titles) {
+        EXPECT_EQ(widget<QAbstractButton>(name).text(), localized(QLatin1String(key))) << name;
+        EXPECT_NE(widget<QAbstractButton>(name).text(), QLatin1String(key)) << name;
+    }
+    const char* columnKeys[] = {"IDS_DTITLE_CHARTID", "IDS_DTITLE_NAME", "IDS_DTITLE_GENDER", "IDS_DTITLE_BIRTHDATE",
+                                "IDS_DTITLE_LASTESTDATE"};
+    ASSERT_EQ(table().model()->columnCount(), 5);
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(table().model()->headerData(column, Qt::Horizontal).toString(), localized(QLatin1String(columnKeys[column])));
+
+    for (const char* name : {"checkName", "checkGender", "checkBirth", "checkID", "checkMeasure"})
+        EXPECT_FALSE(box(name).isChecked()) << name;
+    for (const char* name : {"maleRadio", "femaleRadio", "nameTextField", "startYearPopup", "endYearPopup",
+                             "idTextField", "startDatePicker", "endDatePicker"})
+        EXPECT_FALSE(widget<QWidget>(name).isEnabled()) << name;
+    EXPECT_TRUE(widget<QRadioButton>("maleRadio").isChecked());
+    EXPECT_EQ(w.setGander(), GanderType::Male);
+    for (const char* name : {"startYearPopup", "endYearPopup"}) {
+        EXPECT_EQ(popup(name).count(), 106);
+        EXPECT_EQ(popup(name).itemText(0), "1914");
+        EXPECT_EQ(popup(name).currentText(), "1985");
+    }
+    for (const char* name : {"startDatePicker", "endDatePicker"}) {
+        EXPECT_EQ(picker(name).date(), kNoon.date());
+        EXPECT_EQ(picker(name).locale().name(), "en_US");
+        EXPECT_EQ(picker(name).preferredPopoverEdge(), view::PopDatePicker::PopoverEdge::MinY);
+    }
+    EXPECT_EQ(table().model()->rowCount(), 0);
+    EXPECT_EQ(table().selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(table().selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST_F(ExeclBackupWindowTest, WithoutAFilterEveryRegisteredPersonIsListed)
+{
+    storePeople();
+    EXPECT_EQ(search(), (QStringList{"A-1", "B-2", "A-3", "C-4"}));
+    EXPECT_EQ(cell(0, 0), "A-1");
+    EXPECT_EQ(cell(0, 1), "Kim Minji");
+    EXPECT_EQ(cell(0, 2), "Female");
+    EXPECT_EQ(cell(0, 3), "Mar-05-1975");
+    EXPECT_EQ(cell(0, 4), "Jun-03-2024");
+    EXPECT_EQ(cell(1, 2), "Male");
+    EXPECT_EQ(cell(1, 4), "Jun-10-2024");
+    EXPECT_FALSE(table().model()->index(2, 4).data().isValid());   // never measured: no text
+
+    setLanguage(QStringLiteral("de"), LanguageType::GERMANY);   // the table asks at every paint
+    EXPECT_EQ(cell(0, 3), QString::fromUtf8("05-März-1975"));
+    setLanguage(QStringLiteral("ko"), LanguageType::KOREAN);
+    EXPECT_EQ(cell(1, 4), "2024-06-10");
+
+    // A check box on with its field empty sets no condition either.
+    click("checkName");
+    click("checkID");
+    EXPECT_EQ(search().size(), 4);
+}
+
+TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
+{
+    storePeople();
+    ASSERT_EQ(search().size(), 4);
+    // Another connection holds the database for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click("checkID");
+    type(field("idTextField"), QStringLiteral("Z"));   // answered, this would list nobody
+    EXPECT_EQ(search().size(), 4);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].informativeText, localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")));
+    EXPECT_EQ(search(), QStringList{});
+}
+
+TEST_F(ExeclBackupWindowTest, EachFilterOnItsOwn)
+{
+    storePeople();
+    window();
+
+    // A name: a prefix, and only measured people (the range search).
+    click("checkName");
+    type(field("nameTextField"), QStringLiteral("Ki"));
+    EXPECT_EQ(search(), (QStringList{"A-1", "C-4"}));
+    type(field("nameTextField"), QStringLiteral("m M"));
+    EXPECT_EQ(search(), QStringList{"A-1"});
+    click("btnReset");
+    EXPECT_TRUE(field("nameTextField").text().isEmpty());
+    EXPECT_EQ(window().userInfos().size(), 0u);
+
+    // A chart ID.
+    click("checkID");
+    type(field("idTextField"), QStringLiteral("A-"));
+    EXPECT_EQ(search(), QStringList{"A-1"});   // A-3 was never measured
+    click("btnReset");
+
+    // A gender: male after the reset, then the one last clicked.
+    click("checkGender");
+    EXPECT_EQ(search(), QStringList{"B-2"});
+    click("femaleRadio");
+    EXPECT_EQ(window().setGander(), GanderType::Female);
+    EXPECT_EQ(search(), (QStringList{"A-1", "C-4"}));
+    click("maleRadio");
+    EXPECT_EQ(search(), QStringList{"B-2"});
+    click("btnReset");
+
+    // Birth years, inclusive.
+    click("checkBirth");
+    choose(popup("startYearPopup"), QStringLiteral("1960"));
+    choose(popup("endYearPopup"), QStringLiteral("1975"));
+    EXPECT_EQ(search(), (QStringList{"A-1", "B-2"}));
+    choose(popup("startYearPopup"), QStringLiteral("1976"));   // the end follows to 1976
+    EXPECT_EQ(popup("endYearPopup").currentText(), "1976");
+    EXPECT_TRUE(search().isEmpty());
+    click("btnReset");
+
+    // Measurement days: the whole of 3 June, from its first to its last second.
+    click("checkMeasure");
+    picker("startDatePicker").setDate(QDate(2024, 6, 3));
+    picker("endDatePicker").setDate(QDate(2024, 6, 3));
+    EXPECT_EQ(search(), (QStringList{"A-1", "C-4"}));
+    picker("endDatePicker").setDate(QDate(2024, 6, 10));
+    EXPECT_EQ(search(), (QStringList{"A-1", "B-2", "C-4"}));
+    picker("startDatePicker").setDate(QDate(2024, 6, 4));
+    EXPECT_EQ(search(), QStringList{"B-2"});
+
+    // Every filter together.
+    click("checkGender");
+    click("femaleRadio");
+    EXPECT_TRUE(search().isEmpty());
+}
+
+TEST_F(ExeclBackupWindowTest, CheckBoxesEnableTheirFields)
+{
+    const std::pair<const char*, std::vector<const char*>> boxes[] = {
+        {"checkName", {"nameTextField"}},
+        {"checkGender", {"maleRadio", "femaleRadio"}},
+        {"checkBirth", {"startYearPopup", "endYearPopup"}},
+        {"checkID", {"idTextField"}},
+        {"checkMeasure", {"startDatePicker", "endDatePicker"}},
+    };
+    for (const auto& [name, fields] : boxes) {
+        click(name);
+        for (const char* f : fields)
+            EXPECT_TRUE(widget<QWidget>(f).isEnabled()) << f;
+        click(name);
+        for (const char* f : fields)
+            EXPECT_FALSE(widget<QWidget>(f).isEnabled()) << f;
+    }
+}
+
+TEST_F(ExeclBackupWindowTest, YearPopUpsKeepTheStartBeforeTheEnd)
+{
+    click("checkBirth");
+    choose(popup("endYearPopup"), QStringLiteral("1950"));   // before the start: the start follows
+    EXPECT_EQ(popup("startYearPopup").currentText(), "1950");
+    choose(popup("startYearPopup"), QStringLiteral("2000"));   // after the end: the end follows
+    EXPECT_EQ(popup("endYearPopup").currentText(), "2000");
+    choose(popup("startYearPopup"), QStringLiteral("1990"));   // in order: the end stays
+    EXPECT_EQ(popup("endYearPopup").currentText(), "2000");
+}
+
+TEST_F(ExeclBackupWindowTest, DateFieldsFollowTheDateRule)
+{
+    click("checkMeasure");
+    view::PopDatePicker& start = picker("startDatePicker");
+    view::PopDatePicker& end = picker("endDatePicker");
+    const auto at = [](int month, int day) { return QDate(2024, month, day); };
+    const QDate today = kNoon.date();
+
+    pick(end, QDate(2024, 7, 1));   // in the future: today
+    EXPECT_EQ(end.date(), today);
+    pick(end, today);   // today is not in the future
+    EXPECT_EQ(end.date(), today);
+    pick(start, QDate(2024, 5, 1));
+    EXPECT_EQ(start.date(), at(5, 1));
+    EXPECT_EQ(end.date(), today);
+
+    pick(end, QDate(2024, 4, 20));   // before the start: the start follows
+    EXPECT_EQ(end.date(), at(4, 20));
+    EXPECT_EQ(start.date(), at(4, 20));
+
+    pick(start, QDate(2024, 5, 2));   // after the end: the end follows
+    EXPECT_EQ(start.date(), at(5, 2));
+    EXPECT_EQ(end.date(), at(5, 2));
+
+    pick(start, QDate(2024, 8, 9));   // future and after the end: start today, end the day picked
+    EXPECT_EQ(start.date(), today);
+    EXPECT_EQ(end.date(), at(8, 9));
+
+    start.setDate(QDate(2025, 1, 1));   // a date set from code is not judged
+    EXPECT_EQ(start.date(), QDate(2025, 1, 1));
+}
+
+TEST_F(ExeclBackupWindowTest, SelectAllNoneAndOK)
+{
+    storePeople();
+    search();
+    click("btnAllSelect");
+    EXPECT_EQ(table().selectionModel()->selectedRows().size(), 4);
+    click("btnSelectCancel");
+    EXPECT_TRUE(table().selectionModel()->selectedRows().isEmpty());
+    click("btnOK");
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(ExeclBackupWindowTest, EveryOpeningStartsFromTheResetState)
+{
+    storePeople();
+    WindowLinks links;
+    links.registerLink(QStringLiteral("segueExeclView"),
+                       [this](QWidget* owner) { return new ExeclBackupViewController(backupServices(), owner); });
+    QWidget owner;
+    auto* opened = qobject_cast<ExeclBackupViewController*>(links.perform(QStringLiteral("segueExeclView"), &owner));
+    ASSERT_NE(opened, nullptr);
+    opened->findChild<QAbstractButton*>(QStringLiteral("checkGender"))->click();
+    opened->findChild<QAbstractButton*>(QStringLiteral("btnSearch"))->click();
+    EXPECT_EQ(opened->userInfos().size(), 1u);
+    // A second perform raises the open window and keeps what it shows.
+    EXPECT_EQ(links.perform(QStringLiteral("segueExeclView"), &owner), opened);
+    EXPECT_EQ(opened->userInfos().size(), 1u);
+
+    opened->hide();
+    opened->show();   // shown again: reset
+    EXPECT_TRUE(opened->userInfos().empty());
+    EXPECT_FALSE(opened->findChild<QCheckBox*>(QStringLiteral("checkGender"))->isChecked());
+
+    opened->findChild<QAbstractButton*>(QStringLiteral("btnSearch"))->click();
+    opened->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(links.openWindow(QStringLiteral("segueExeclView")), nullptr);
+    auto* again = qobject_cast<ExeclBackupViewController*>(links.perform(QStringLiteral("segueExeclView"), &owner));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->userInfos().empty());
+    again->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ExeclBackupWindowTest, Screenshots)
+{
+    storePeople();
+    for (const auto& [code, setting] : {std::pair{QStringLiteral("en"), LanguageType::ENGLISH},
+                                        std::pair{QStringLiteral("ko"), LanguageType::KOREAN}}) {
+        setLanguage(code, setting);
+        ExeclBackupViewController w(backupServices());
+        w.show();
+        w.findChild<QAbstractButton*>(QStringLiteral("btnSearch"))->click();
+        w.findChild<QAbstractButton*>(QStringLiteral("checkMeasure"))->click();
+        w.findChild<QTableView*>(QStringLiteral("userTableView"))->selectRow(1);
+        EXPECT_EQ(w.grab().size(), w.size());
+        saveScreenshot(w, QStringLiteral("excel_backup_") + code);
+    }
+}
+
+} // namespace
+} // namespace tessarin::testing

@@ -1,0 +1,69 @@
+// The save panel: the real file dialog as the operator sees it, and the file type every
+// answer ends in.
+#include "SavePanel.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace tessarin::platform {
+namespace {
+
+TEST(SavePanel, EveryChosenNameEndsInTheFileType)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/tmp/backup", "/tmp/backup.xlsx"},
+        {"/tmp/backup.xlsx", "/tmp/backup.xlsx"},
+        {"/tmp/Backup.XLSX", "/tmp/Backup.XLSX"},
+        {"/tmp/notes.txt", "/tmp/notes.txt.xlsx"},
+        {"/tmp/xlsx", "/tmp/xlsx.xlsx"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(pathWithSuffix(QLatin1String(path), QStringLiteral("xlsx")), QLatin1String(expected)) << path;
+}
+
+// Runs `act` on the file dialog once it is shown.
+void onDialog(std::function<void(QFileDialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                return act(*dialog);
+        ADD_FAILURE() << "no file dialog shown";
+    });
+}
+
+TEST(SavePanel, TheFileDialogOffersTheNameAndTheOneType)
+{
+    QTemporaryDir folder;
+    FileDialogSavePanel panel;
+    const SavePanelRequest request{QStringLiteral("Save as Excel File(.xlsx)"), folder.filePath("ExeclBackup_x"),
+                                   QStringLiteral("xlsx")};
+    onDialog([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), request.title);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"*.xlsx"});
+        EXPECT_EQ(dialog.defaultSuffix(), "xlsx");
+        EXPECT_TRUE(dialog.isSizeGripEnabled());
+        EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "ExeclBackup_x");
+        name->setText(QStringLiteral("report.txt"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Save)->click();
+    });
+    EXPECT_EQ(panel.chooseSavePath(nullptr, request), folder.filePath("report.txt.xlsx"));
+
+    onDialog([](QFileDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
+    EXPECT_EQ(panel.chooseSavePath(nullptr, request), std::nullopt);
+}
+
+} // namespace
+} // namespace tessarin::platform
