@@ -80,7 +80,8 @@ void aggregateByMeans(const CPtgDsp& dsp, std::span<const _PWDATA> beats, std::i
     for (std::int64_t k = 0; k < considered; ++k) {
         const _PWDATA& beat = beats[std::size_t(k)];
         if (beat.nType == t) {
-            atoeSum += 2.0 * (beat.nPos[4] - beat.nPos[0]);
+            // In double: the same value for window positions, and no overflow for others.
+            atoeSum += 2.0 * (double(beat.nPos[4]) - double(beat.nPos[0]));
             if (beat.dAmp[0] != 0) {
                 for (std::size_t w = 0; w < 4; ++w)
                     ratioSums[w] += beat.dAmp[w + 1] / beat.dAmp[0];

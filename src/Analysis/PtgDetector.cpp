@@ -15,6 +15,9 @@ constexpr std::int32_t windowLead = 24;    // window entry 24 is the beat positi
 constexpr std::int32_t windowLength = 120;
 constexpr std::int32_t intervalMsPerPosition = 10; // one decimated position is 10 ms
 constexpr std::int32_t fullRatePerPosition = 5;
+constexpr std::int32_t lostRhythmSamples = 300;    // three seconds without an accepted beat
+constexpr std::int32_t beatsBeforeThresholdMoves = 8;
+constexpr std::int64_t rearmWindow = 600;          // each of the three windows, six seconds
 
 } // namespace
 
@@ -25,6 +28,9 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared)
     m_noisePeaks.clear();
     m_signalMedian = m_noiseMedian = 0.0;
     m_spacingSum = 0;
+    m_rearmPositions.clear();
+    m_beatsBeforeRearm = 0;
+    m_noiseBeforeRearm = 0;
     m_segmentWork.assign(prepared.apg.size(), 0.0);
     // Accepted beats lie more than the refractory minimum apart, which bounds the table;
     // reserving it once saves copying the large records as the table grows.
@@ -59,6 +65,8 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared)
             m_dLastDatum = x;
             if (peak == 0)
                 continue;
+            if (rules.rearmAfterLostRhythm && RhythmLost(r, i))
+                Rearm(prepared.apg, positions, i);
             if (peak >= m_dThreshold && r >= rules.refractoryMinimum)
                 AcceptBeat(rules, prepared);
             else
@@ -69,11 +77,43 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared)
     }
 }
 
+// A stretch of artefacts can be taken as beats whose large values lift the signal median;
+// the threshold then stays above every real beat, and since only an accepted beat moves the
+// signal median, nothing brings it down again. So after three seconds without a beat the
+// detector starts over as it starts at the beginning of a recording, from the APG ahead.
+bool CPtgDsp::RhythmLost(std::int32_t r, std::int64_t i) const
+{
+    return m_nACount >= beatsBeforeThresholdMoves && r >= lostRhythmSamples
+        && (m_rearmPositions.empty() || i - m_rearmPositions.back() >= lostRhythmSamples);
+}
+
+// The threshold from the three six-second windows from i on (the last 18 s when fewer
+// remain), with the true median of their maxima; the medians and the counts of their
+// updates start again. Beat numbering, spacings and the distance buffer go on unchanged.
+void CPtgDsp::Rearm(std::span<const double> apg, std::int64_t positions, std::int64_t i)
+{
+    const std::int64_t start = std::max<std::int64_t>(0, std::min(i, positions - 3 * rearmWindow));
+    double maxima[3];
+    for (std::int64_t w = 0; w < 3; ++w) {
+        maxima[w] = 0.0;
+        const std::int64_t first = start + w * rearmWindow;
+        const std::int64_t end = std::min(first + rearmWindow, positions);
+        for (std::int64_t at = first; at < end; ++at)
+            maxima[w] = std::max(maxima[w], apg[std::size_t(at)]);
+    }
+    std::sort(maxima, maxima + 3);
+    m_dThreshold = 0.3 * maxima[1];
+    m_signalMedian = m_noiseMedian = 0.0;
+    m_beatsBeforeRearm = m_nACount;
+    m_noiseBeforeRearm = m_noisePeaks.size();
+    m_rearmPositions.push_back(i);
+}
+
 void CPtgDsp::NoteNoisePeak(double peak)
 {
     m_noisePeaks.push_back(peak);
     ++m_nNCount;
-    if (m_noisePeaks.size() >= 8 && m_nACount >= 8) {
+    if (m_noisePeaks.size() - m_noiseBeforeRearm >= 8 && m_nACount - m_beatsBeforeRearm >= 8) {
         m_noiseMedian = Filter_Median1D_FreeIndex(m_noisePeaks.data() + m_noisePeaks.size() - 4, 4);
         m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
     }
@@ -119,8 +159,8 @@ void CPtgDsp::AcceptBeat(const PtgRunRules& rules, const PtgSignals& prepared)
     ++m_nACount;
 }
 
-// The distance buffer from the third beat on; the signal median, threshold and median
-// distance from the eighth on.
+// The distance buffer from the third beat on and the median distance from the eighth on;
+// the signal median and threshold from the eighth beat since the start or the last re-arm.
 void CPtgDsp::UpdateBeatStatistics(std::int32_t k)
 {
     if (k >= 2) {
@@ -129,15 +169,17 @@ void CPtgDsp::UpdateBeatStatistics(std::int32_t k)
     }
     if (k < 7)
         return;
-    double values[5];
     double distances[5];
-    for (int j = 0; j < 5; ++j) {
-        values[j] = m_beatMarks[k - 4 + j].value;
+    for (int j = 0; j < 5; ++j)
         distances[j] = m_arrayAtoABuff[j];
-    }
+    m_nStandard = toInt32(Filter_Median1D_FreeIndex(distances, 5));
+    if (k - m_beatsBeforeRearm < 7)
+        return;
+    double values[5];
+    for (int j = 0; j < 5; ++j)
+        values[j] = m_beatMarks[k - 4 + j].value;
     m_signalMedian = Filter_Median1D_FreeIndex(values, 5);
     m_dThreshold = m_noiseMedian + 0.5 * (m_signalMedian - m_noiseMedian);
-    m_nStandard = toInt32(Filter_Median1D_FreeIndex(distances, 5));
 }
 
 // The segment width from the mean spacing of all beats so far, then the wave search and the

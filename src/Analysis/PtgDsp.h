@@ -127,6 +127,9 @@ public:
 
     // Per-beat detector values of the running analysis, parallel to m_pPwDataDown.
     std::vector<PtgBeatMark> m_beatMarks;
+    // Detector positions at which the last analysis re-armed after a lost rhythm; kept
+    // after the call returns.
+    std::vector<std::int64_t> m_rearmPositions;
 
 private:
     void ResetDetector();
@@ -135,6 +138,8 @@ private:
     void UpdateBeatStatistics(std::int32_t k);
     void SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& prepared, std::int32_t k);
     void NoteNoisePeak(double peak);
+    bool RhythmLost(std::int32_t r, std::int64_t i) const;
+    void Rearm(std::span<const double> apg, std::int64_t positions, std::int64_t i);
     void SearchWaves(const PtgSignals& prepared, std::int32_t position, std::int32_t width);
     void TypeBeat(_PWDATA& beat, PtgTyping typing);
     void ReleaseBeatTable();
@@ -147,6 +152,10 @@ private:
     std::vector<double> m_segmentWork; // cleared once per analysis, see SearchWaves
     double m_signalMedian = 0.0;
     double m_noiseMedian = 0.0;
+    // Beats and noise peaks counted before the last re-arm: the threshold updates count
+    // from there, as they count from the start before any re-arm.
+    std::int32_t m_beatsBeforeRearm = 0;
+    std::size_t m_noiseBeforeRearm = 0;
     std::int64_t m_spacingSum = 0;
 };
 

@@ -46,10 +46,9 @@ void CPtgDsp::APGPreprocessing_2013(const double* in, std::int32_t n, double* ou
 {
     ResetDetector();
     consolePrintf("nSize_In : %d\n", n);
-    if (factor == 0)
-        return; // n / 0 must never be computed
-    // 64 bits: n / -1 of the smallest n does not fit 32.
-    const std::int64_t tracedCount = std::int64_t(n) / factor;
+    // 64 bits: n / -1 of the smallest n does not fit 32. A factor of 0 keeps no sample, and
+    // n / 0 must never be computed.
+    const std::int64_t tracedCount = factor == 0 ? 0 : std::int64_t(n) / factor;
     if (factor != 5 && factor != 1) {
         consolePrintf("nSize_Out : %lld\n", static_cast<long long>(tracedCount));
         return; // nothing else is defined, so nothing is written

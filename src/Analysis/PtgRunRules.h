@@ -14,6 +14,9 @@ struct PtgRunRules {
     std::int32_t refractoryMinimum = 30;
     // The current entry stores a negative interval as 0; the older ones store it unchanged.
     bool clampNegativeIntervals = true;
+    // Every entry re-arms after a lost rhythm; tests turn it off to compare with the
+    // detector as it was.
+    bool rearmAfterLostRhythm = true;
 };
 
 // How the result stage types a beat.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::int32_t smoothingWidth = 11;
 constexpr std::int32_t maxSegment = 64;
+constexpr std::int32_t minimumWidth = 22; // ceil(0.7 x 31), the refractory minimum's spacing
+constexpr std::int32_t maximumWidth = 60;
 
 // Segment indices in ascending order (a segment is at most 62 entries long).
 struct IndexList {
@@ -255,7 +257,11 @@ PtgWaves FindWaves(std::span<const double> work, std::int32_t length,
                    std::span<const double> pulseFromBeat, std::int32_t width)
 {
     PtgWaves waves;
-    length = std::clamp<std::int32_t>(length, 0, std::min<std::int32_t>(maxSegment, work.size()));
+    // The rules place e up to 0.9 w and read the segment at every position they return; only
+    // the widths the detector gives (22..60) keep those inside a segment of w + 2.
+    if (width < minimumWidth || width > maximumWidth || length != width + 2 || length > maxSegment
+        || std::int64_t(work.size()) < length)
+        return waves;
     const std::span<const double> seg = work.first(length);
     const SegmentPoints pts = findPoints(work, length);
     const Systole systole = findSystole(pulseFromBeat, width);

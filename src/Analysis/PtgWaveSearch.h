@@ -19,6 +19,8 @@ struct PtgWaves {
 // entries after them (left by earlier beats) take part in the flat-point test, which reads
 // up to index length + 2. pulseFromBeat: the filtered pulse from the beat position on, at
 // least ceil(1.5 * width) entries. width: the segment width w (length = w + 2).
+// A width outside 22..60, a length other than w + 2 or above 64, or a work array shorter
+// than length gives the empty result (every position 0), never a position past the segment.
 PtgWaves FindWaves(std::span<const double> work, std::int32_t length,
                    std::span<const double> pulseFromBeat, std::int32_t width);
 

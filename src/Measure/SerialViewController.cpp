@@ -89,10 +89,14 @@ void SerialViewController::windowWillDisappear()
 void SerialViewController::setSerialPort(SerialPortHandle port)
 {
     if (serialPort_) {
-        // Closed while still listened to: its closed notification sets the buttons.
+        const bool wasOpen = serialPort_->isOpen();
         serialPort_->close();
         if (serialPort_)
             serialPort_->disconnect(this);
+        // A port still writing out its queue tells closed() only after its last byte, when it
+        // is no longer heard, so the buttons are set here for it.
+        if (wasOpen)
+            portClosed();
     }
     serialPort_ = std::move(port); // the old one is released later
     if (serialPort_) {

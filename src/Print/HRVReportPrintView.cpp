@@ -1,6 +1,7 @@
 #include "HRVReportPrintView.h"
 
 #include "CommentKeys.h"
+#include "HrvDisplay.h"
 #include "Localize.h"
 #include "PrintBarGraphView.h"
 #include "ResultValueRules.h"
@@ -125,16 +126,12 @@ void HRVReportPrintView::drawHeartRateTrend(const PPGResult& result)
     hrvGraph->maxYval = kTrendTop;
     hrvGraph->minYval = kTrendBottom;
     hrvGraph->maxXCount = std::int64_t(result.nInterval.size());
-    // The spread about the stored mean heart rate, not about the mean of the plotted rates.
-    double squares = 0;
-    for (std::int64_t interval : result.nInterval) {
-        const double rate = 60000.0 / double(interval);
+    const HeartRateSeries series = heartRateSeries(result.nInterval, result.mhrt);
+    for (double rate : series.rates)
         hrvGraph->addValue(rate);
-        squares += (rate - result.mhrt) * (rate - result.mhrt);
-    }
     if (result.nInterval.empty())
         return;
-    const double deviation = std::sqrt(squares / double(result.nInterval.size()));
+    const double deviation = series.deviation;
     hrvGraph->guideLineY = {result.mhrt + deviation, result.mhrt, result.mhrt - deviation};
     hrvGraph->guideLineYColor = {kRed, kAmber, kRed};
 }
@@ -145,15 +142,7 @@ void HRVReportPrintView::setReferenceGuides()
         bar->shouldGuidLine = false;
     if (!refRange)
         return;
-    const engine::_REFRANGE& r = *refRange;
-    const std::array<std::pair<double, double>, 6> guides{{
-        {r.TpUpper, r.TpLower},
-        {r.VlfUpper, r.VlfLower},
-        {r.LfUpper, r.LfLower},
-        {r.HfUpper, r.HfLower},
-        {r.LFNormUpper, r.LFNormLower},
-        {100 - r.LFNormUpper, 100 - r.LFNormLower},
-    }};
+    const auto guides = referenceGuides(*refRange);
     for (std::size_t i = 0; i < guides.size(); ++i) {
         PrintBarGraphView& bar = *bars_[i];
         bar.maxGuideLine = guides[i].first;

@@ -12,6 +12,7 @@
 // A result without usable beats (hasUsableBeats) is shown as no result: every number, bar,
 // guide and state text stays empty, and the notice that no usable beat was found stands
 // where the heart-rate graph would be.
+#include "HrvDisplay.h"
 #include "RefRecords.h"
 #include "ResultScreenController.h"
 
@@ -69,7 +70,7 @@ public:
     QLabel& scoreState(int index) const { return *scoreStates_[std::size_t(index)]; }
     QLabel& noBeatsNotice() const { return *lbNoBeats; }
 
-    static constexpr int verticalBarCount = 6;
+    static constexpr int verticalBarCount = int(kHrvVerticalBarCount);
     static constexpr int horizontalBarCount = 7;
 
 protected:
@@ -117,21 +118,5 @@ private:
 
     std::optional<engine::_REFRANGE> refRange;
 };
-
-// The age the reference tables are read at: the person's age limited to 5..124.
-std::int32_t referenceAge(std::int64_t age);
-
-// The reference guides (upper, lower) of the six vertical bars, in their order: TP, VLF, LF,
-// HF, normalised LF and normalised HF.
-std::array<std::pair<double, double>, HRVResultViewController::verticalBarCount>
-referenceGuides(const engine::_REFRANGE& range);
-
-// The heart rate 60000 / RR of each interval and the deviation of those rates about
-// `meanRate`: sqrt(sum((h - meanRate)^2) / n); 0 without intervals.
-struct HeartRateSeries {
-    std::vector<double> rates;
-    double deviation = 0;
-};
-HeartRateSeries heartRateSeries(const std::vector<std::int64_t>& intervalsMs, double meanRate);
 
 } // namespace tessarin

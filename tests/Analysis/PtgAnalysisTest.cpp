@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -77,8 +78,13 @@ TEST(PtgAnalysis, TraceLinesKeepTheirExactTexts)
     EXPECT_EQ(a.console.rfind("dbpPTGData 22500nSize_In : 22500\nnSize_Out : 4500\n", 0), 0u) << a.console;
 }
 
+struct Detection {
+    std::vector<tessarin::engine::PtgBeatMark> beats;
+    std::vector<std::int64_t> rearms;
+};
+
 // Runs the steps of the analysis one by one to look at the beat table before it is released.
-std::vector<tessarin::engine::PtgBeatMark> detectedBeats(const std::vector<double>& samples, int attempt = 1)
+Detection detect(const std::vector<double>& samples, int attempt = 1, bool rearm = true)
 {
     const int n = int(samples.size()), count = n / 5;
     std::vector<double> decimated(count), pulse(count), apg(count);
@@ -93,8 +99,13 @@ std::vector<tessarin::engine::PtgBeatMark> detectedBeats(const std::vector<doubl
     dsp.APGPreprocessing_2013(samples.data(), n, apg.data(), count, 5, attempt);
     dsp.m_dThreshold = CPtgDsp::ThresholdOfThreeWindows(apg);
     std::vector<std::int32_t> intervals(samples.size());
-    dsp.DetectBeats({count, dsp.m_nBPM_200, true}, {apg, pulse, intervals});
-    return dsp.m_beatMarks;
+    dsp.DetectBeats({count, dsp.m_nBPM_200, true, rearm}, {apg, pulse, intervals});
+    return {dsp.m_beatMarks, dsp.m_rearmPositions};
+}
+
+std::vector<tessarin::engine::PtgBeatMark> detectedBeats(const std::vector<double>& samples)
+{
+    return detect(samples).beats;
 }
 
 TEST(PtgAnalysis, FlatZeroRecordingHasNoBeatButAConstantHasOneAtTheUnfilteredTail)
@@ -153,6 +164,38 @@ TEST(PtgAnalysis, DesignedRecordingWritesOneIntervalPerHeartbeat)
         const Analysed a = analyse(recording.samples, 2, c.attempt);
         expectIntervalsFollowTheBeats(recording, a.intervals);
     }
+}
+
+TEST(PtgAnalysis, FlatStretchReArmsAfterItAndAddsNoBeat)
+{
+    // At 75 beats a minute 8 s are ten beats: the signal held from the onset of a beat near
+    // 80 s to the onset ten beats later joins the beats after it without a step. No beat
+    // inside; one re-arm, at the first candidate after it; the beats of the detector
+    // without the re-arm.
+    const auto recording = support::generatePulseWaveAtRate(75, 90000);
+    auto samples = recording.samples;
+    const auto& onsets = recording.beatOnsetsMs;
+    const auto held = std::lower_bound(onsets.begin(), onsets.end(), 80000.0);
+    ASSERT_GT(onsets.end() - held, 10);
+    const auto from = std::size_t(std::lround(*held / 2)), to = std::size_t(std::lround(held[10] / 2));
+    std::fill(samples.begin() + std::ptrdiff_t(from), samples.begin() + std::ptrdiff_t(to), samples[from]);
+
+    const Detection rearmed = detect(samples);
+    const Detection plain = detect(samples, 1, false);
+    std::vector<std::int64_t> positions, plainPositions;
+    for (const auto& beat : rearmed.beats)
+        positions.push_back(beat.position);
+    for (const auto& beat : plain.beats)
+        plainPositions.push_back(beat.position);
+    EXPECT_EQ(positions, plainPositions);
+    const auto heldFrom = std::int64_t(from / 5), heldTo = std::int64_t(to / 5);
+    const auto after = std::find_if(positions.begin(), positions.end(), [&](auto p) { return p > heldFrom; });
+    ASSERT_NE(after, positions.end());
+    EXPECT_GE(*after, heldTo);
+    // The filter's 15 samples to each side let the end of the hold show that much earlier.
+    ASSERT_EQ(rearmed.rearms.size(), 1u);
+    EXPECT_GE(rearmed.rearms[0], heldTo - 15);
+    EXPECT_LT(rearmed.rearms[0], *after);
 }
 
 TEST(PtgAnalysis, SameObjectGivesTheSameOutputTwice)

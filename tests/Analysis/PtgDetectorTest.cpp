@@ -29,13 +29,14 @@ struct DetectorRun {
 
     explicit DetectorRun(int positions) : apg(positions, 0.0), pulse(positions, 30000.0), intervals(5 * positions, 0) {}
 
-    void detect(double threshold = 50)
+    void detect(double threshold = 50, bool rearm = true, bool olderRefractory = false)
     {
         std::vector<double> scratch(5 * apg.size(), 0.0);
         std::vector<double> out(apg.size());
         dsp.APGPreprocessing_2013(scratch.data(), 0, out.data(), 0, 5, 1); // detector reset only
         dsp.m_dThreshold = threshold;
-        const PtgRunRules rules{std::int64_t(apg.size()), dsp.m_nBPM_200, true};
+        const std::int32_t refractory = olderRefractory ? dsp.m_nBPM_150 : dsp.m_nBPM_200;
+        const PtgRunRules rules{std::int64_t(apg.size()), refractory, true, rearm};
         dsp.DetectBeats(rules, PtgSignals{apg, pulse, intervals});
     }
     std::vector<int> positions() const
@@ -67,6 +68,21 @@ TEST(PtgDetector, FirstBeatNoEarlierThanSample30AndRefractoryOf31Samples)
     EXPECT_EQ(run.dsp.m_nNCount, 2);
     EXPECT_EQ(run.dsp.m_beatMarks[0].spacing, 31);
     EXPECT_EQ(run.dsp.m_beatMarks[1].spacing, 62);
+}
+
+TEST(PtgDetector, OlderRefractoryMinimumNeedsFortyOneSamples)
+{
+    // The refractory minimum of the oldest entry: a candidate 31..40 samples after the
+    // previous beat's detection is noise, one 41 samples after it a beat.
+    for (int after = 31; after <= 41; ++after) {
+        SCOPED_TRACE(after);
+        DetectorRun run(400);
+        addPeak(run.apg, 99);          // detection at 100
+        addPeak(run.apg, 99 + after);  // detection at 100 + after
+        run.detect(50, true, true);
+        EXPECT_EQ(run.dsp.m_beatMarks.size(), after < 41 ? 1u : 2u);
+        EXPECT_EQ(run.dsp.m_nNCount, after < 41 ? 1 : 0);
+    }
 }
 
 TEST(PtgDetector, CandidateOfExactlyTheThresholdIsABeatBelowItNoise)
@@ -121,9 +137,10 @@ TEST(PtgDetector, ThresholdMovesFromTheEighthBeatAndNoiseFromTheEighthNoisePeak)
     DetectorRun eight(3000);
     for (int k = 0; k < 8; ++k)
         addPeak(eight.apg, 100 + 60 * k);
-    // Seven noise peaks below the threshold, then an eighth: only the eighth moves it.
+    // Seven noise peaks below the threshold, then an eighth: only the eighth moves it. They
+    // follow the last beat closely, so the rhythm is not taken as lost.
     for (int k = 0; k < 8; ++k)
-        addPeak(eight.apg, 1000 + 60 * k, 10, 2);
+        addPeak(eight.apg, 540 + 30 * k, 10, 2);
     eight.detect();
     // sm = 40 (the v of beats 3..7), nm = 10 from the last four noise values.
     EXPECT_EQ(eight.dsp.m_nNCount, 8);
@@ -133,7 +150,7 @@ TEST(PtgDetector, ThresholdMovesFromTheEighthBeatAndNoiseFromTheEighthNoisePeak)
     for (int k = 0; k < 8; ++k)
         addPeak(seven.apg, 100 + 60 * k);
     for (int k = 0; k < 7; ++k)
-        addPeak(seven.apg, 1000 + 60 * k, 10, 2);
+        addPeak(seven.apg, 540 + 30 * k, 10, 2);
     seven.detect();
     EXPECT_DOUBLE_EQ(seven.dsp.m_dThreshold, 0.5 * 40);
 }
@@ -195,6 +212,103 @@ TEST(PtgDetector, BeatAtTheVeryEndScansOnlyInsideTheArray)
         ASSERT_EQ(run.dsp.m_beatMarks.size(), last >= 2 ? 1u : 0u);
         EXPECT_LT(run.positions()[0], 200);
     }
+}
+
+// Eight beats (v = 40) whose detections end at 521, so that r counts 0 at sample 522; then
+// candidates found at the given samples with the given heights; then, 60 samples after the
+// last of them, `beatsAfter` beats of 150 (v = 60). Each beat can be followed by a noise
+// peak of 12 found 12 samples after its detection (inside the refractory time).
+struct Candidate {
+    int found = 0; // 0: none
+    double height = 0;
+};
+
+struct LostRhythm {
+    Candidate first;
+    Candidate second;
+    int beatsBefore = 8;
+    int beatsAfter = 20;
+    bool noiseBefore = false;
+    bool noiseAfter = false;
+
+    DetectorRun run() const
+    {
+        DetectorRun run(4000);
+        const auto addBeat = [&](int m, double height, double after, bool noise) {
+            addPeak(run.apg, m, height, after);
+            if (noise)
+                addPeak(run.apg, m + 12, 12, 2);
+        };
+        for (int k = 0; k < beatsBefore; ++k)
+            addBeat(100 + 60 * k, 100, 40, noiseBefore);
+        for (const Candidate& c : {first, second})
+            if (c.found)
+                addPeak(run.apg, c.found - 1, c.height, 2);
+        const int last = second.found ? second.found : first.found;
+        for (int k = 0; k < beatsAfter; ++k)
+            addBeat(last + 59 + 60 * k, 150, 60, noiseAfter);
+        return run;
+    }
+    int candidates() const { return second.found ? 2 : 1; }
+};
+
+TEST(PtgDetector, ThreeSecondsWithoutABeatReArmTheDetectorOnce)
+{
+    // A candidate of 100 is a beat with or without a re-arm (the beats after it give a
+    // re-armed threshold of 0.3 x 150); one of 10 stays noise, so the rhythm stays lost.
+    const struct {
+        const char* what;
+        LostRhythm scenario;
+        std::vector<std::int64_t> rearms;
+    } cases[] = {
+        {"r = 299", {{821, 100}, {}}, {}},
+        {"r = 300", {{822, 100}, {}}, {822}},
+        {"a second one 299 later", {{822, 10}, {1121, 100}}, {822}},
+        {"a second one 300 later", {{822, 10}, {1122, 100}}, {822, 1122}},
+        {"after seven beats", {{762, 100}, {}, 7}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DetectorRun run = c.scenario.run();
+        run.detect();
+        EXPECT_EQ(run.dsp.m_rearmPositions, c.rearms);
+        EXPECT_EQ(run.dsp.m_nNCount, c.scenario.candidates() - 1);
+        EXPECT_EQ(run.dsp.m_beatMarks.size(), std::size_t(c.scenario.beatsBefore + 1 + 20));
+    }
+}
+
+TEST(PtgDetector, AfterAReArmTheMediansCountAgainFromTheEighthBeat)
+{
+    // The re-arm at 822 finds 150 in the first window only: the threshold is 0, so the
+    // candidate of 10 is the first beat after it. From the eighth beat after it sm = 60 from
+    // its own beats alone; the noise median waits for the eighth noise peak after it and
+    // eight beats after it, however much noise came before.
+    const struct {
+        LostRhythm scenario;
+        double threshold;
+    } cases[] = {
+        {{{822, 10}, {}, 8, 6}, 0.0},
+        {{{822, 10}, {}, 8, 7}, 0.5 * 60},
+        {{{822, 10}, {}, 8, 7, true, true}, 0.5 * 60},
+        {{{822, 10}, {}, 8, 8, true, true}, 12 + 0.5 * (60 - 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scenario.beatsAfter << " beats after, noise " << c.scenario.noiseAfter);
+        DetectorRun run = c.scenario.run();
+        run.detect();
+        ASSERT_EQ(run.dsp.m_rearmPositions, (std::vector<std::int64_t>{822}));
+        ASSERT_EQ(run.dsp.m_beatMarks.size(), std::size_t(8 + 1 + c.scenario.beatsAfter));
+        EXPECT_DOUBLE_EQ(run.dsp.m_dThreshold, c.threshold);
+    }
+}
+
+TEST(PtgDetector, WithoutTheReArmALostRhythmKeepsTheOldThreshold)
+{
+    DetectorRun run = LostRhythm{{822, 10}, {}, 8, 0}.run();
+    run.detect(50, false);
+    EXPECT_TRUE(run.dsp.m_rearmPositions.empty());
+    EXPECT_EQ(run.dsp.m_nNCount, 1);
+    EXPECT_DOUBLE_EQ(run.dsp.m_dThreshold, 0.5 * 40);
 }
 
 } // namespace

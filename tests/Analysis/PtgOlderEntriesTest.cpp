@@ -4,9 +4,11 @@
 #include "IntervalOutput.h"
 #include "PtgDsp.h"
 #include "PulseWaveGenerator.h"
+#include "SharedData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -86,6 +88,57 @@ TEST(PtgOlderEntries, DetectOnTheDecimatedPartAndWriteInsideTheIntervalArray)
                 EXPECT_GE(run.result.type, -1);
                 EXPECT_LE(run.result.type, 6);
             }
+}
+
+TEST(PtgOlderEntries, OnlyTheOldestTakesNoBeatWithinFortySamples)
+{
+    // Beats 360 ms after the one before (36 decimated samples): beats for the newer entry,
+    // noise within the oldest one's 41-sample refractory time.
+    std::vector<double> intervals;
+    for (int k = 0; k < 60; ++k)
+        intervals.push_back(k % 2 ? 360.0 : 900.0);
+    const auto recording = support::generatePulseWave(intervals, 22500);
+    for (Entry entry : {Entry::Of20160201, Entry::Of20130411}) {
+        SCOPED_TRACE(int(entry));
+        const auto written = support::writtenIntervals(runOlder(entry, recording.samples, 2).intervals);
+        ASSERT_GE(written.size(), 20u);
+        const auto shortOnes = std::count_if(written.begin(), written.end(), [](const auto& w) { return w.intervalMs < 410; });
+        if (entry == Entry::Of20160201) {
+            EXPECT_GE(shortOnes, std::ptrdiff_t(written.size() / 2) - 1);
+        } else {
+            EXPECT_EQ(shortOnes, 0);
+        }
+    }
+}
+
+TEST(PtgOlderEntries, NewerOneGivesTheIntervalsOfTheCurrentEntryOnARealRecording)
+{
+    // Both detect on the same APG with the same threshold and refractory time; only the
+    // wave search (another pulse) and the end limit (n for n / 5) differ, so wherever both
+    // write an interval it is the same one.
+    const auto folder = support::sharedPpgFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
+    const auto raw = support::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+    ASSERT_EQ(raw.size(), 150000u);
+    const std::vector<double> samples(raw.begin(), raw.end());
+    std::vector<std::int32_t> current(samples.size(), 0);
+    {
+        tessarin::ConsoleCapture quiet;
+        CPtgDsp dsp;
+        dsp.APGAnalysis(samples.data(), std::int32_t(samples.size()), current.data(), 2, 1, 0, 2);
+    }
+    const auto older = runOlder(Entry::Of20160201, samples, 2).intervals;
+    std::size_t both = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (current[i] == 0 || older[i] == 0)
+            continue;
+        ++both;
+        EXPECT_EQ(older[i], current[i]) << "at " << i;
+    }
+    const auto written = support::writtenIntervals(current).size();
+    EXPECT_EQ(both, written);
+    EXPECT_GT(written, 400u);
 }
 
 TEST(PtgOlderEntries, FuzzedSignalsStayInsideTheArrays)

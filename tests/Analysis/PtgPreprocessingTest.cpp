@@ -112,7 +112,7 @@ TEST(PtgPreprocessing, UnsupportedFactorWritesNothingAndStillResets)
 TEST(PtgPreprocessing, TraceLinesDoNotDependOnTheFactorBeingSupported)
 {
     // The lines print n and n / factor as the preprocessing computes them, whether or not the
-    // factor is one it can work with; only a factor of 0 has no count to print.
+    // factor is one it can work with; a factor of 0 keeps no sample.
     const auto samples = testSignal(9000);
     const struct {
         int n, factor;
@@ -122,7 +122,9 @@ TEST(PtgPreprocessing, TraceLinesDoNotDependOnTheFactorBeingSupported)
         {9000, 3, "nSize_In : 9000\nnSize_Out : 3000\n"},
         {9000, 2, "nSize_In : 9000\nnSize_Out : 4500\n"},
         {9000, -5, "nSize_In : 9000\nnSize_Out : -1800\n"},
-        {9000, 0, "nSize_In : 9000\n"},
+        {9000, 0, "nSize_In : 9000\nnSize_Out : 0\n"},
+        {9000, -1, "nSize_In : 9000\nnSize_Out : -9000\n"},
+        {-2147483647 - 1, -1, "nSize_In : -2147483648\nnSize_Out : 2147483648\n"},
         {-10, 5, "nSize_In : -10\nnSize_Out : -2\n"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,12 +25,10 @@ struct RecordingExpectation {
 };
 
 // Measured (sensitivity, positive predictive value, mean absolute interval error):
-// neurokit 0.991/0.991/6.7 ms, bidmc 0.963/0.989/10.1 ms, welltory s06 1/1/5.9, s16 1/1/8.4,
+// neurokit 0.991/0.991/6.7 ms, bidmc 0.963/0.991/10.1 ms, welltory s06 1/1/5.9, s16 1/1/8.4,
 // s17 1/1/7.1, s21 1/1/5.0. The bounds leave a margin below these figures; the two HeartPy
-// recordings have no reference: HeartPy accepts 44 peaks in data2, where 46 are detected here.
-// In data3 only 124 of about 290 beats are detected: after the clipped stretch and dropouts
-// near 76..90 s the artefact peaks raise the signal median and the threshold stays above
-// the real beats for the rest of the recording. That is how this detector behaves, kept as is.
+// recordings have no reference: HeartPy accepts 44 peaks in data2, where 46 are detected
+// here, and 288 in data3, where 265 are detected.
 constexpr RecordingExpectation expectations[] = {
     {"neurokit_rest_ppg_0-300s_500hz_150000", 0.97, 0.97, 10.0},
     {"bidmc01_pleth_0-300s_500hz_150000", 0.94, 0.97, 14.0},
@@ -38,7 +37,7 @@ constexpr RecordingExpectation expectations[] = {
     {"welltory_s17_15-60s_500hz_22500", 0.97, 0.97, 10.0},
     {"welltory_s21_15-60s_500hz_22500", 0.97, 0.97, 10.0},
     {"heartpy_data2_40-85s_500hz_22500", 0, 0, 0, 42},
-    {"heartpy_data3_150-330s_500hz_90000", 0, 0, 0, 100},
+    {"heartpy_data3_150-330s_500hz_90000", 0, 0, 0, 250},
 };
 
 std::vector<double> detectedBeatTimes(const std::vector<std::int32_t>& intervals)
@@ -87,6 +86,46 @@ TEST(PtgRealRecordings, DetectedIntervalsAgreeWithTheReferenceBeats)
         EXPECT_GE(agreement.sensitivity(), expected.minSensitivity);
         EXPECT_GE(agreement.positivePredictiveValue(), expected.minPpv);
         EXPECT_LE(agreement.meanAbsIntervalErrorMs, expected.maxMeanAbsErrorMs);
+    }
+}
+
+struct LostRhythmExpectation {
+    const char* stem;
+    std::int32_t minBeats;
+    double lastBeatAfterS;
+    double rearmFromS, rearmToS; // a re-arm lies in this span
+};
+
+// In data3 a clipped stretch near 90 s is taken as beats whose large values would hold the
+// threshold above every later beat; in bidmc01 the monitor rescales the signal near 95 s.
+// The detector re-arms and finds the beats after them.
+constexpr LostRhythmExpectation lostRhythms[] = {
+    {"heartpy_data3_150-330s_500hz_90000", 250, 170.0, 0.0, 180.0},
+    {"bidmc01_pleth_0-300s_500hz_150000", 440, 290.0, 93.0, 97.0},
+};
+
+TEST(PtgRealRecordings, DetectorReArmsAfterALostRhythmAndFindsTheBeatsAfterIt)
+{
+    const auto folder = testing_support::sharedPpgFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
+    for (const auto& expected : lostRhythms) {
+        SCOPED_TRACE(expected.stem);
+        const auto raw = testing_support::readInt32File(folder / (std::string(expected.stem) + ".i32"));
+        ASSERT_FALSE(raw.empty());
+        const std::vector<double> samples(raw.begin(), raw.end());
+        std::vector<std::int32_t> intervals(samples.size(), 0);
+        tessarin::ConsoleCapture quiet;
+        CPtgDsp dsp;
+        dsp.APGAnalysis(samples.data(), std::int32_t(samples.size()), intervals.data(), 2, 1, 0, 2);
+        EXPECT_GE(dsp.m_nACount, expected.minBeats);
+        const auto beats = detectedBeatTimes(intervals);
+        ASSERT_FALSE(beats.empty());
+        EXPECT_GT(beats.back(), 1000.0 * expected.lastBeatAfterS);
+        const auto& rearms = dsp.m_rearmPositions; // decimated positions, 10 ms each
+        EXPECT_TRUE(std::any_of(rearms.begin(), rearms.end(), [&](std::int64_t at) {
+            return at >= 100.0 * expected.rearmFromS && at <= 100.0 * expected.rearmToS;
+        }));
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace {
@@ -207,4 +209,54 @@ TEST(PtgWaveSearch, SystolicPeakOutsideItsBandMovesToFortyPercentOfTheWidth)
     EXPECT_EQ(w.endOfSystole, 9);
     EXPECT_EQ(w.validatedEnd, 20);
     expectWaves(w, 4, 8, 12, 15); // e from the peaks in (9, 20)
+}
+
+TEST(PtgWaveSearch, LateTroughWithAPeakBeforeItAndOneOrTwoFlatPointsTakesBAtC)
+{
+    // e = 15 (the peak after the systolic peak), b = 12 and 2b >= e: d = 12; the peak 7 in
+    // (5, 12) is c and no trough lies in (2, 7). Equal steps 100, 60, 20 make 3 a flat point,
+    // equal steps 25, 40, 55 make 6 one; with one or two of them B = c, as with none.
+    const struct {
+        const char* flats;
+        std::initializer_list<double> values;
+    } cases[] = {
+        {"3", {100, 60, 20, 25, 40, 50, 55, 58, 50, 30, 0, -20, -30, -10, 10, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05}},
+        {"3 and 6", {100, 60, 20, 25, 40, 55, 57, 58, 50, 30, 0, -20, -30, -10, 10, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flats);
+        expectWaves(FindWaves(segment(c.values, true), width + 2, pulse(30000), width), 7, 7, 12, 15);
+    }
+}
+
+TEST(PtgWaveSearch, WidthOrLengthOutsideTheDetectorsRangeGivesTheEmptyResult)
+{
+    // A 64-entry work array of a real beat's shape and pulse enough for any width.
+    std::vector<double> work;
+    for (int j = 0; j < 67; ++j)
+        work.push_back(100 * std::cos(0.35 * j) * std::exp(-0.03 * j));
+    std::vector<double> longPulse(200);
+    for (int j = 0; j < 200; ++j)
+        longPulse[j] = 30000 + 1000 * std::exp(-std::pow((j - 20) / 8.0, 2));
+    const struct {
+        int width, length;
+        bool empty;
+    } cases[] = {
+        {21, 23, true}, {22, 24, false}, {60, 62, false}, {61, 63, true}, {100, 64, true},
+        {100, 102, true}, {40, 41, true}, {40, 43, true}, {62, 64, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " length " << c.length);
+        const PtgWaves w = FindWaves(std::span<const double>(work).first(std::min<std::size_t>(67, c.length + 3)),
+                                     c.length, longPulse, c.width);
+        for (int position : {w.B, w.c, w.d, w.e}) {
+            EXPECT_GE(position, 0);
+            EXPECT_LT(position, c.length);
+        }
+        if (c.empty) {
+            expectWaves(w, 0, 0, 0, 0);
+        }
+    }
+    // A work array shorter than the segment.
+    expectWaves(FindWaves(std::span<const double>(work).first(30), 42, longPulse, 40), 0, 0, 0, 0);
 }

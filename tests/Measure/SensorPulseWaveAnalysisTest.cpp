@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace tessarin::testing {
@@ -135,6 +137,11 @@ struct WaveCase {
     std::int64_t skipped;
 };
 
+void PrintTo(const WaveCase& c, std::ostream* out)
+{
+    *out << c.heartRateBpm << " bpm, seed " << c.seed << ", " << c.skipped << " packets skipped";
+}
+
 class SensorPulseWaveAnalysis : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(SensorPulseWaveAnalysis, ReadsLikeARealPulse)
@@ -181,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(DefaultAndOtherSeeds, SensorPulseWaveAnalysis,
                          ::testing::Values(WaveCase{sim::SensorOptions{}.heartRateBpm, sim::SensorOptions{}.seed,
                                                     kPreviewPackets},
                                            WaveCase{75.0, 2, kPreviewPackets}, WaveCase{75.0, 42, 0},
-                                           WaveCase{60.0, 7, kPreviewPackets}, WaveCase{95.0, 9, kPreviewPackets}));
+                                           WaveCase{60.0, 7, kPreviewPackets}, WaveCase{95.0, 9, kPreviewPackets}),
+                         [](const ::testing::TestParamInfo<WaveCase>& info) {
+                             return std::to_string(std::lround(info.param.heartRateBpm)) + "bpmSeed"
+                                  + std::to_string(info.param.seed)
+                                  + (info.param.skipped > 0 ? "AfterThePreview" : "FromTheFirstPacket");
+                         });
 
 } // namespace
 } // namespace tessarin::testing

@@ -233,6 +233,28 @@ TEST_F(SerialWindowTest, TheTestMeasurementStopsByItselfAfter75000Packets)
     EXPECT_TRUE(w.hrvGraph().dataFloats.isEmpty());
 }
 
+// A port still writing out its queue closes only after the last byte; another port chosen
+// meanwhile must not leave the buttons of an open port behind.
+TEST_F(SerialWindowTest, ChoosingAnotherPortWhileTheLineIsFullShowsTheOldOneClosed)
+{
+    SensorSimulator& sensor = plugIn(counterAt(500));
+    SensorSimulator other(counterAt(500));
+    ports = {{QStringLiteral("usbserial-sensor"), QString::fromStdString(sensor.devicePath()), QString()},
+             {QStringLiteral("usbserial-other"), QString::fromStdString(other.devicePath()), QString()}};
+    SerialViewController& w = openWindow();
+    emit w.portPopup().activated(0);
+    w.openCloseButton().click();
+    ASSERT_TRUE(waitUntil([&] { return w.openCloseButton().text() == QLatin1String("Close"); }, kWait));
+    sensor.holdReading(true);
+    w.serialPort()->sendData(QByteArray(256 * 1024, char(0x70)));   // more than the line holds
+
+    emit w.portPopup().activated(1);
+    EXPECT_EQ(buttons(), (Buttons{false, false, false, "Open"}));
+    sensor.holdReading(false);
+    settle();
+    EXPECT_EQ(buttons(), (Buttons{false, false, false, "Open"}));
+}
+
 TEST_F(SerialWindowTest, AnUnpluggedSensorIsForgottenAndTheButtonsStayAsTheyWere)
 {
     SensorSimulator& sensor = plugIn(counterAt(500));

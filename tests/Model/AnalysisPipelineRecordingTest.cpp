@@ -224,6 +224,23 @@ TEST_F(AnalysisRecordingTest, RealRecordingsGiveCompleteResultsAtTheReferenceRat
     }
 }
 
+TEST_F(AnalysisRecordingTest, RecordingWithALostRhythmIsAnalysedToItsEnd)
+{
+    // After a clipped stretch near 90 s the detector re-arms, so the HRV analysis sees the
+    // whole 3 minutes (HeartPy finds about 98.5 beats a minute in them).
+    const auto folder = testing::sharedPpgFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
+    const auto samples = testing::readInt32File(folder / "heartpy_data3_150-330s_500hz_90000.i32");
+    ASSERT_EQ(samples.size(), 90000u);
+    FixedClock clock(kMarch5);
+    const UserInfo user = person(9);
+    const auto result = analyze(user, store_(user, samples), MeasureMode::HRVMode_3MIN);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_GE(result->nInterval.size(), 250u);
+    EXPECT_NEAR(result->mhrt, 98.5, 3.0);
+}
+
 TEST_F(AnalysisRecordingTest, TruncatedFileAnalysesLikeTheSameFilePaddedWithZeros)
 {
     const auto recordings = sharedRecordings();
