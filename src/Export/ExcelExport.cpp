@@ -73,7 +73,8 @@ ExportOutcome writeExcelBackup(const QString& path, const UserList& people, Expo
     if ((outcome.error = readAll(assembled, bytes)))
         return outcome;
     QString error;
-    if (!writeFileAtomically(path, bytes, &error))
+    // The workbook goes where the operator chose, out of the data folder: the place's usual mode.
+    if (!writeFileAtomically(path, bytes, &error, FileAccess::Usual))
         outcome.error = error;
     return outcome;
 }

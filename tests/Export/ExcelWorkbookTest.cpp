@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 namespace tessarin::testing {
@@ -120,7 +122,13 @@ TEST_F(ExcelWorkbookTest, TwoPeoplesApgAndHrvMeasurementsReadBackCellByCell)
     storeRecording(lee, kApgWelltory16, QDateTime(QDate(2024, 6, 2), QTime(8, 0)));
     storeRecording(lee, kFiveMinutes, QDateTime(QDate(2024, 6, 10), QTime(11, 15)));
 
+    const mode_t mask = ::umask(022);
     exportEveryone(outPath(QStringLiteral("backup")));
+    ::umask(mask);
+    // Saved where the operator chose it, so readable as any file of that place is.
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(outPath(QStringLiteral("backup.xlsx"))).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0644u);
 
     ASSERT_EQ(savePanel.requests.size(), 1u);
     EXPECT_EQ(savePanel.requests[0].title, "Save as Excel File(.xlsx)");
