@@ -15,7 +15,7 @@
 #include "NamedImage.h"
 #include "PPGResultManager.h"
 #include "QvHoverNSButton.h"
-#include "PlaceholderScreen.h"
+#include "StandInScreen.h"
 #include "TabIdentifiers.h"
 #include "SensorSimulator.h"
 #include "SoundPlayer.h"
@@ -141,12 +141,12 @@ protected:
         // The data folder belongs to the test program's home: every test starts it empty.
         QDir(dataFolderPath()).removeRecursively();
         QDir().mkpath(dataFolderPath());
-        tabs.addTab(QLatin1String(tessarin::tabs::kMainTab), new PlaceholderScreen);
+        tabs.addTab(QLatin1String(tessarin::tabs::kMainTab), new testing::StandInScreen);
         screen = new MeasureViewController(MeasureScreenServices{state, people, files});
         tabs.addTab(QLatin1String(tessarin::tabs::kMeasureTab), screen);
         for (const char* identifier : {tessarin::tabs::kUserInfoTab, tessarin::tabs::kApgResultTab,
                                        tessarin::tabs::kHrvResultTab})
-            tabs.addTab(QLatin1String(identifier), new PlaceholderScreen);
+            tabs.addTab(QLatin1String(identifier), new testing::StandInScreen);
         QObject::connect(&tabs, &MainTabViewController::tabSelected,
                          [this](const QString& identifier) { selectedTabs.push_back(identifier); });
         console.clear();

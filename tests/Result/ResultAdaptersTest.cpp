@@ -7,7 +7,7 @@
 #include "DataFolder.h"
 #include "Localize.h"
 #include "MainTabViewController.h"
-#include "PlaceholderScreen.h"
+#include "StandInScreen.h"
 #include "ResultAdapters.h"
 #include "ResultScreenTestSupport.h"
 
@@ -108,7 +108,7 @@ TEST(ResultAdaptersTest, InTheTabControllerTheScreenLoadsWhenSelectedAndSwitches
     ResultScreenServices services = world.services();
     services.selectTab = {};   // through the tab controller
     MainTabViewController tabs;
-    tabs.addTab(QStringLiteral("mainTab"), new PlaceholderScreen);
+    tabs.addTab(QStringLiteral("mainTab"), new testing::StandInScreen);
     auto* screen = new APGResultViewController(services);
     tabs.addTab(QStringLiteral("apgResultTab"), screen);
     tabs.appearInitialTab();

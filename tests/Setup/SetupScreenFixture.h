@@ -5,7 +5,7 @@
 // them to the focus widget and its parents.
 #include "Console.h"
 #include "MainTabViewController.h"
-#include "PlaceholderScreen.h"
+#include "StandInScreen.h"
 #include "SetupViewController.h"
 #include "ShellTestCase.h"
 #include "TabIdentifiers.h"
@@ -25,7 +25,7 @@ protected:
     {
         ShellTestCase::SetUp();
         tabs = std::make_unique<MainTabViewController>();
-        tabs->addTab(QLatin1String(tabs::kMainTab), new PlaceholderScreen);
+        tabs->addTab(QLatin1String(tabs::kMainTab), new testing::StandInScreen);
         screen = new SetupViewController(*state);
         tabs->addTab(QLatin1String(tabs::kSetupTab), screen);
         tabs->windowLinks().registerLink(QLatin1String(tabs::kSerialWindowLink), [this](QWidget* owner) {
