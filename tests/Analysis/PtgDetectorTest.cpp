@@ -302,6 +302,43 @@ TEST(PtgDetector, AfterAReArmTheMediansCountAgainFromTheEighthBeat)
     }
 }
 
+TEST(PtgDetector, ReArmTakesTheMiddleOfTheThreeWindowMaximaAhead)
+{
+    // Eight beats, then a beat candidate found at 822 re-arms. Seven beats of 100 follow it,
+    // the last six with two small noise peaks inside their refractory time: the noise median
+    // waits for eight beats after the re-arm, so the threshold stays as the re-arm set it.
+    // Noise peaks of 200 and 500, also inside the refractory time, set the window maxima: the
+    // threshold must be 0.3 x 200, the middle of (200, 500, 100). The 500 lies on the first
+    // sample of the second window; near the end the windows start 1800 before it.
+    const struct {
+        const char* what;
+        int positions;
+        int highPeak;
+    } cases[] = {
+        {"windows from the candidate", 4000, 1422}, // 822..1421, 1422..2021, 2022..2621
+        {"the last 1800 samples", 2600, 1410},      // 800..1399, 1400..1999, 2000..2599
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DetectorRun run(c.positions);
+        for (int k = 0; k < 8; ++k)
+            addPeak(run.apg, 100 + 60 * k);     // found at 101..521, v = 40
+        addPeak(run.apg, 821, 100, 2);          // found at 822, three seconds after
+        for (int found : {1100, 1395, 1680, 1960, 2240, 2520}) {
+            addPeak(run.apg, found - 1);
+            addPeak(run.apg, found + 5, 12, 2);
+            addPeak(run.apg, found + 9, 12, 2);
+        }
+        addPeak(run.apg, 1111, 200, 2);
+        addPeak(run.apg, c.highPeak, 500, 2);
+        run.detect();
+        ASSERT_EQ(run.dsp.m_rearmPositions, (std::vector<std::int64_t>{822}));
+        EXPECT_EQ(run.dsp.m_beatMarks.size(), 8u + 7u);
+        EXPECT_EQ(run.dsp.m_nNCount, 6 * 2 + 2);
+        EXPECT_DOUBLE_EQ(run.dsp.m_dThreshold, 0.3 * 200);
+    }
+}
+
 TEST(PtgDetector, WithoutTheReArmALostRhythmKeepsTheOldThreshold)
 {
     DetectorRun run = LostRhythm{{822, 10}, {}, 8, 0}.run();
