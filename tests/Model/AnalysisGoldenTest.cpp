@@ -47,12 +47,15 @@ public:
     template <typename T>
     void list(const char* name, const std::vector<T>& values)
     {
-        std::string line = std::string(name) + " " + std::to_string(values.size());
+        std::string line = name;
+        line += ' ';
+        line += std::to_string(values.size());
         for (const T& v : values) {
+            line += ' ';
             if constexpr (std::is_floating_point_v<T>)
-                line += " " + doubleText(v);
+                line += doubleText(v);
             else
-                line += " " + std::to_string(v);
+                line += std::to_string(v);
         }
         m_lines.push_back(line);
     }
