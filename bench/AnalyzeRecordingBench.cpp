@@ -74,9 +74,12 @@ void analyze(benchmark::State& state, const std::vector<std::int32_t>& samples, 
     if (peakMb < 0)
         peakMb = peakMbOfOneAnalysis(samples);
     std::size_t intervals = 0;
+    // Argument 1: one engine for every call, as a run of analyses would use it; 0: a fresh
+    // engine per call, as a single analysis of a result screen.
+    tessarin::AnalysisEngine reused;
     for (auto _ : state) {
-        tessarin::AnalysisEngine engine;
-        auto result = tessarin::analyzeRecording(samples, kSubject, engine);
+        tessarin::AnalysisEngine fresh;
+        auto result = tessarin::analyzeRecording(samples, kSubject, state.range(0) ? reused : fresh);
         intervals = result.nInterval.size();
         benchmark::DoNotOptimize(result);
     }
@@ -92,8 +95,8 @@ void analyze(benchmark::State& state, const std::vector<std::int32_t>& samples, 
         static double peakMb = -1;                                                             \
         analyze(state, samples, peakMb);                                                       \
     }                                                                                          \
-    BENCHMARK(label)->Unit(benchmark::kMillisecond)->Repetitions(25)->ReportAggregatesOnly(true) \
-        ->ComputeStatistics("min", minimum)
+    BENCHMARK(label)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(25)           \
+        ->ReportAggregatesOnly(true)->ComputeStatistics("min", minimum)
 
 SHARED_RECORDING(neurokit_5min, "neurokit_rest_ppg_0-300s_500hz_150000");
 SHARED_RECORDING(bidmc01_5min, "bidmc01_pleth_0-300s_500hz_150000");
@@ -116,7 +119,7 @@ void neurokit_30min(benchmark::State& state)
     static double peakMb = -1;
     analyze(state, samples, peakMb);
 }
-BENCHMARK(neurokit_30min)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", minimum);
+BENCHMARK(neurokit_30min)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(10)
+    ->ReportAggregatesOnly(true)->ComputeStatistics("min", minimum);
 
 } // namespace

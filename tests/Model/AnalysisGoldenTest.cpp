@@ -272,5 +272,24 @@ TEST(AnalysisGolden, EveryFieldOfEveryRecordingBitForBit)
     }
 }
 
+TEST(AnalysisGolden, OneEngineForEveryAnalysisGivesTheResultsOfAFreshOne)
+{
+    // The engine keeps its work memory between analyses; nothing else may carry over, from
+    // a longer recording to a shorter one, across a second attempt, or back.
+    auto recordings = designedRecordings();
+    const auto shared = sharedRecordings();
+    recordings.insert(recordings.end(), shared.begin(), shared.end());
+    ConsoleCapture quiet;
+    AnalysisEngine kept;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Recording& recording : recordings) {
+            SCOPED_TRACE(recording.name);
+            const AnalysisSubject subject{45 + 25 * pass, pass, 1 - pass};
+            AnalysisEngine fresh;
+            EXPECT_EQ(resultLines(analyzeRecording(recording.samples, subject, kept)),
+                      resultLines(analyzeRecording(recording.samples, subject, fresh)));
+        }
+}
+
 } // namespace
 } // namespace tessarin
