@@ -1,7 +1,8 @@
 // analyzeMeasurement as a result screen runs it: a stored pulse file read from the data
 // folder, the APG and HRV analyses, scores and bands. The 5-minute real recording of the
 // shared data (NeuroKit, at rest) when it is there, and designed recordings of the three
-// lengths. The data folder lives in a temporary home, never in the user's.
+// lengths; loadSamples alone shows what the file read adds to the plain analysis
+// (AnalyzeRecordingBench). The data folder lives in a temporary home, never in the user's.
 #include "Console.h"
 #include "PPGResultManager.h"
 #include "PulseWaveGenerator.h"
@@ -48,7 +49,7 @@ std::vector<std::int32_t> designedRecording(std::size_t count)
     return samples;
 }
 
-void run(benchmark::State& state, const std::vector<std::int32_t>& samples, MeasureMode mode)
+void run(benchmark::State& state, const std::vector<std::int32_t>& samples, MeasureMode mode, bool loadOnly = false)
 {
     static BenchHome home;
     const auto previousSink = tessarin::setConsoleSink({});
@@ -62,12 +63,18 @@ void run(benchmark::State& state, const std::vector<std::int32_t>& samples, Meas
     const QString name = store.loadResultList(person, "ptg").front()->filename;
     std::size_t beats = 0;
     for (auto _ : state) {
+        if (loadOnly) {
+            auto samples = store.loadSamples(name, mode);
+            beats = samples ? samples->size() : 0;
+            benchmark::DoNotOptimize(samples);
+            continue;
+        }
         auto result = store.analyzeMeasurement(person, name, mode);
         beats = result ? result->nInterval.size() : 0;
         benchmark::DoNotOptimize(result);
     }
     tessarin::setConsoleSink(previousSink);
-    state.counters["intervals"] = static_cast<double>(beats);
+    state.counters[loadOnly ? "samples" : "intervals"] = static_cast<double>(beats);
 }
 
 void realFiveMinutes(benchmark::State& state)
@@ -76,6 +83,14 @@ void realFiveMinutes(benchmark::State& state)
     const auto samples = folder.empty() ? std::vector<std::int32_t>{}
         : tessarin::testing::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
     run(state, samples, MeasureMode::HRVMode_5MIN);
+}
+
+void loadFiveMinutes(benchmark::State& state)
+{
+    const auto folder = tessarin::testing::sharedPpgFolder();
+    const auto samples = folder.empty() ? std::vector<std::int32_t>{}
+        : tessarin::testing::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+    run(state, samples, MeasureMode::HRVMode_5MIN, true);
 }
 
 void designed(benchmark::State& state)
@@ -87,5 +102,6 @@ void designed(benchmark::State& state)
 } // namespace
 
 BENCHMARK(realFiveMinutes)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(loadFiveMinutes)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(designed)->Arg(22500)->Arg(90000)->Arg(150000)->Unit(benchmark::kMillisecond)
     ->Repetitions(10)->ReportAggregatesOnly(true);

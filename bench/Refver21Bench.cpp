@@ -1,5 +1,6 @@
-// Cost of rebuilding the reference tables, and of the judging a scored result needs: the
-// analysis rebuilds the tables once and then once more in each band and score operation.
+// Cost of filling the reference tables, and of the judging a scored result needs. The tables
+// of each population are built once per process and copied into a fresh object; every later
+// SetReference of the same population finds them filled already.
 #include "Refver21.h"
 
 #include <benchmark/benchmark.h>
@@ -10,16 +11,31 @@ namespace {
 
 using tessarin::engine::Refver21;
 
+// A fresh object each time: the copy of the built tables (their one build is outside).
 void BM_SetReference(benchmark::State& state)
 {
-    Refver21 ref;
-    ref.setM_nRefType(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        Refver21 ref;
+        ref.setM_nRefType(static_cast<int>(state.range(0)));
         ref.SetReference();
         benchmark::DoNotOptimize(ref.table(tessarin::engine::RefMeasure::PSI, 0));
     }
 }
 BENCHMARK(BM_SetReference)->Arg(0)->Arg(1);
+
+// The same object switching population at every call.
+void BM_SetReferenceSwitching(benchmark::State& state)
+{
+    Refver21 ref;
+    int refType = 0;
+    for (auto _ : state) {
+        ref.setM_nRefType(refType);
+        refType = 1 - refType;
+        ref.SetReference();
+        benchmark::DoNotOptimize(ref.table(tessarin::engine::RefMeasure::PSI, 0));
+    }
+}
+BENCHMARK(BM_SetReferenceSwitching);
 
 // Eight scores and seven bands in the order a result is judged, on a fresh object.
 void BM_JudgeOneResult(benchmark::State& state)

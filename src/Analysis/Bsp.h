@@ -22,6 +22,12 @@ public:
     _PARA HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogram,
                       std::span<std::int64_t> histogram, std::span<double> psd, std::int32_t n,
                       std::int32_t mode);
+    // The same when the caller knows where the beats are: beatPositions holds, ascending,
+    // the position of every non-zero entry of beats below n (and nothing else), and the
+    // analysis reads those entries instead of looking through the whole array.
+    _PARA HrvAnalysis(std::span<std::int64_t> beats, std::span<const std::int64_t> beatPositions,
+                      std::span<double> tachogram, std::span<std::int64_t> histogram,
+                      std::span<double> psd, std::int32_t n, std::int32_t mode);
 
     // Largest power of two not above n; 0 for n ≤ 0 (there is no such length).
     static std::int32_t FindOrder(std::int64_t n);
@@ -100,13 +106,30 @@ private:
     void respiratorySlice(std::span<const double> psd, const Bands& bands);
     void respiratoryRecord(std::span<const double> psd, std::int32_t N);
     std::int32_t correctArtifacts(std::vector<std::int64_t>& x);
+    // The non-zero entries of the beat array's first n positions, in order: one walk over
+    // the array serves the correction, the counts, the intervals and the interpolation.
+    struct BeatEntries {
+        std::int64_t n = 0;
+        std::vector<std::int64_t> at;
+        std::vector<std::int64_t> value; // as corrected and written back
+    };
+    std::int32_t removeArtifact(std::span<std::int64_t> beats, std::int64_t n, BeatEntries& entries,
+                                const std::span<const std::int64_t>* knownPositions = nullptr);
+    _PARA analyse(std::span<std::int64_t> beats, const std::span<const std::int64_t>* knownPositions,
+                  std::span<double> tachogram, std::span<std::int64_t> histogram, std::span<double> psd,
+                  std::int32_t n, std::int32_t mode);
     void timeDomain(std::span<const std::int64_t> intervals, std::span<std::int64_t> histogram,
                     _PARA& result);
-    void frequencyDomain(std::span<std::int64_t> beats, std::span<double> tachogram,
-                         std::span<double> psd, std::int32_t mode, _PARA& result);
-    // Interpolation, resampling and detrending: the tachogram and its detrended copy.
-    void detrendedTachogram(std::span<std::int64_t> beats, std::int64_t n,
+    void frequencyDomain(std::span<std::int64_t> beats, const BeatEntries& entries,
+                         std::span<double> tachogram, std::span<double> psd, std::int32_t mode,
+                         _PARA& result);
+    // Interpolation, resampling and detrending: the tachogram and its detrended copy. With
+    // the entries of the same n positions the tachogram is sampled from the interpolation's
+    // formula directly, without the curve of n values.
+    void detrendedTachogram(std::span<std::int64_t> beats, std::int64_t n, const BeatEntries* entries,
                             std::vector<double>& tachogram, std::vector<double>& detrended) const;
+    void sampleTachogram(std::span<std::int64_t> beats, const BeatEntries& entries,
+                         std::span<double> tachogram) const;
 };
 
 // The power spectrum of the first N values of a series: Hann window, transform, and

@@ -20,15 +20,19 @@ void copyWhatFits(const std::vector<T>& from, std::span<T> to)
 
 } // namespace
 
-void CBsp::detrendedTachogram(std::span<std::int64_t> beats, std::int64_t n,
+void CBsp::detrendedTachogram(std::span<std::int64_t> beats, std::int64_t n, const BeatEntries* entries,
                               std::vector<double>& tachogram, std::vector<double>& detrended) const
 {
     const std::int64_t m = n / samplesPerTachogramPoint;
-    std::vector<double> curve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), 0.0);
-    Interpolation(beats, curve, n);
     tachogram.assign(static_cast<std::size_t>(std::max<std::int64_t>(m, 0)), 0.0);
     detrended.assign(tachogram.size(), 0.0);
-    Resampling(curve, n, tachogram, m);
+    if (entries && entries->n == n && n > 0 && n <= static_cast<std::int64_t>(beats.size())) {
+        sampleTachogram(beats, *entries, tachogram);
+    } else {
+        std::vector<double> curve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), 0.0);
+        Interpolation(beats, curve, n);
+        Resampling(curve, n, tachogram, m);
+    }
     LinearRgr(tachogram, detrended, m);
 }
 
@@ -36,23 +40,46 @@ _PARA CBsp::HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogr
                         std::span<std::int64_t> histogram, std::span<double> psd, std::int32_t n,
                         std::int32_t mode)
 {
+    return analyse(beats, nullptr, tachogram, histogram, psd, n, mode);
+}
+
+_PARA CBsp::HrvAnalysis(std::span<std::int64_t> beats, std::span<const std::int64_t> beatPositions,
+                        std::span<double> tachogram, std::span<std::int64_t> histogram,
+                        std::span<double> psd, std::int32_t n, std::int32_t mode)
+{
+    return analyse(beats, &beatPositions, tachogram, histogram, psd, n, mode);
+}
+
+_PARA CBsp::analyse(std::span<std::int64_t> beats, const std::span<const std::int64_t>* knownPositions,
+                    std::span<double> tachogram, std::span<std::int64_t> histogram, std::span<double> psd,
+                    std::int32_t n, std::int32_t mode)
+{
     consoleLine("HrvAnalysis in");
     _PARA result;
     result.mhrt = -1.0;
 
     const std::int64_t length = std::clamp<std::int64_t>(n, 0, static_cast<std::int64_t>(beats.size()));
-    ArtifactSoo = RemoveArtifact(beats, length);
-    const std::int64_t c = m_nResize == 0 ? 0 : CountBeat(beats, m_nResize);
-    if (c <= 0)
+    BeatEntries entries;
+    ArtifactSoo = removeArtifact(beats, length, entries, knownPositions);
+    // The beats are the entries still non-zero after the correction. When this call found
+    // none, m_nResize is what an earlier call left, and the array is read again up to it.
+    std::vector<std::int64_t> intervals;
+    if (m_nResize != 0 && entries.n == m_nResize) {
+        for (const std::int64_t v : entries.value)
+            if (v != 0)
+                intervals.push_back(v);
+    } else if (m_nResize != 0) {
+        intervals.resize(static_cast<std::size_t>(CountBeat(beats, m_nResize)));
+        SaveRealBeat(beats, intervals, m_nResize);
+    }
+    if (intervals.empty())
         return result;
 
-    std::vector<std::int64_t> intervals(static_cast<std::size_t>(c));
-    SaveRealBeat(beats, intervals, m_nResize);
     timeDomain(intervals, histogram, result);
     // Fewer than 250 samples leave no tachogram point: the spectrum is skipped and its
     // fields stay 0, as in the analysis without beats.
     if (m_nResize / samplesPerTachogramPoint >= 1)
-        frequencyDomain(beats, tachogram, psd, mode, result);
+        frequencyDomain(beats, entries, tachogram, psd, mode, result);
     return result;
 }
 
@@ -76,12 +103,13 @@ void CBsp::timeDomain(std::span<const std::int64_t> intervals, std::span<std::in
     result.rrv = 0.0;
 }
 
-void CBsp::frequencyDomain(std::span<std::int64_t> beats, std::span<double> tachogram,
-                           std::span<double> psd, std::int32_t mode, _PARA& result)
+void CBsp::frequencyDomain(std::span<std::int64_t> beats, const BeatEntries& entries,
+                           std::span<double> tachogram, std::span<double> psd, std::int32_t mode,
+                           _PARA& result)
 {
     std::vector<double> resampled;
     std::vector<double> detrended;
-    detrendedTachogram(beats, m_nResize, resampled, detrended);
+    detrendedTachogram(beats, m_nResize, &entries, resampled, detrended);
     copyWhatFits(resampled, tachogram);
     const std::int32_t N = FindOrder(static_cast<std::int64_t>(resampled.size()));
     const std::vector<double> spectrum = powerSpectrum(detrended, N);
@@ -109,10 +137,11 @@ double CBsp::GetRespiration(std::span<std::int64_t> beats, std::span<double> tac
     const std::int64_t length = std::clamp<std::int64_t>(n, 0, static_cast<std::int64_t>(beats.size()));
     if (length == 0)
         return -1.0;
-    RemoveArtifact(beats, length);
+    BeatEntries entries;
+    removeArtifact(beats, length, entries);
     std::vector<double> resampled;
     std::vector<double> detrended;
-    detrendedTachogram(beats, length, resampled, detrended);
+    detrendedTachogram(beats, length, &entries, resampled, detrended);
     copyWhatFits(resampled, tachogram);
 
     const auto m = static_cast<std::int64_t>(detrended.size());

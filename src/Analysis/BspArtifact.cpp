@@ -73,13 +73,33 @@ std::int32_t CBsp::correctArtifacts(std::vector<std::int64_t>& x)
 
 std::int32_t CBsp::RemoveArtifact(std::span<std::int64_t> beats, std::int64_t n)
 {
+    BeatEntries entries;
+    return removeArtifact(beats, n, entries);
+}
+
+std::int32_t CBsp::removeArtifact(std::span<std::int64_t> beats, std::int64_t n, BeatEntries& entries,
+                                  const std::span<const std::int64_t>* knownPositions)
+{
     n = boundedCount(beats, n);
-    auto x = nonZeroEntries(beats, n);
-    if (x.empty())
+    entries.n = n;
+    entries.at.clear();
+    entries.value.clear();
+    const auto add = [&](std::int64_t i, std::int64_t value) {
+        entries.at.push_back(i);
+        entries.value.push_back(value);
+    };
+    if (knownPositions) {
+        for (const std::int64_t i : *knownPositions)
+            if (i >= 0 && i < n)
+                add(i, beats[std::size_t(i)]);
+    } else {
+        forEachBeat(beats, n, add);
+    }
+    if (entries.value.empty())
         return 0;
-    const std::int32_t corrected = correctArtifacts(x);
-    auto next = x.begin();
-    forEachBeat(beats, n, [&](std::int64_t i, std::int64_t) { beats[i] = *next++; });
+    const std::int32_t corrected = correctArtifacts(entries.value);
+    for (std::size_t k = 0; k < entries.at.size(); ++k)
+        beats[std::size_t(entries.at[k])] = entries.value[k];
     m_nResize = static_cast<std::int32_t>(n);
     return corrected;
 }

@@ -11,6 +11,55 @@
 #include <utility>
 
 namespace tessarin::engine {
+namespace {
+
+// Zeros of a tachogram (before the first beat) take the integer mean of the truncated values.
+void fillZerosWithIntegerMean(std::span<double> tachogram)
+{
+    std::int64_t truncatedSum = 0;
+    bool anyZero = false;
+    for (const double v : tachogram) {
+        truncatedSum += toInt32(v);
+        anyZero = anyZero || v == 0.0;
+    }
+    if (!anyZero)
+        return;
+    const auto integerMean = static_cast<double>(truncatedSum / static_cast<std::int64_t>(tachogram.size()));
+    for (double& v : tachogram)
+        if (v == 0.0)
+            v = integerMean;
+}
+
+double hannWeight(std::int64_t i, std::int64_t N)
+{
+    return 0.5 * (1.0 - std::cos(6.283184 * static_cast<double>(i) / static_cast<double>(N)));
+}
+
+std::vector<double> hannWindowOf(std::int64_t N)
+{
+    std::vector<double> w(static_cast<std::size_t>(N));
+    for (std::int64_t i = 0; i < N; ++i)
+        w[std::size_t(i)] = hannWeight(i, N);
+    return w;
+}
+
+// The windows of the spectrum lengths of this system's recordings (45 s to 30 min give
+// 64..2048 points), each computed once: the same weights without a cosine per point and
+// per analysis. Other lengths compute their weights as they go.
+const std::vector<double>* hannWindow(std::int64_t N)
+{
+    switch (N) {
+    case 64: { static const auto w = hannWindowOf(64); return &w; }
+    case 128: { static const auto w = hannWindowOf(128); return &w; }
+    case 256: { static const auto w = hannWindowOf(256); return &w; }
+    case 512: { static const auto w = hannWindowOf(512); return &w; }
+    case 1024: { static const auto w = hannWindowOf(1024); return &w; }
+    case 2048: { static const auto w = hannWindowOf(2048); return &w; }
+    default: return nullptr;
+    }
+}
+
+} // namespace
 
 std::int32_t CBsp::FindOrder(std::int64_t n)
 {
@@ -69,19 +118,49 @@ void CBsp::Resampling(std::span<const double> curve, std::int64_t n, std::span<d
     if (m <= 0 || n <= 0)
         return;
     const std::int64_t step = n / m;
-    std::int64_t truncatedSum = 0;
-    bool anyZero = false;
-    for (std::int64_t j = 0; j < m; ++j) {
-        tachogram[j] = curve[j * step];
-        truncatedSum += toInt32(tachogram[j]);
-        anyZero = anyZero || tachogram[j] == 0.0;
-    }
-    if (!anyZero)
-        return;
-    const auto integerMean = static_cast<double>(truncatedSum / m);
     for (std::int64_t j = 0; j < m; ++j)
-        if (tachogram[j] == 0.0)
-            tachogram[j] = integerMean;
+        tachogram[j] = curve[j * step];
+    fillZerosWithIntegerMean(tachogram.first(static_cast<std::size_t>(m)));
+}
+
+// Interpolation and Resampling in one: the curve's value at each sampled position, by the
+// same formula and in the same order of operations, from the beat entries instead of the
+// curve of every position. Entry 0 is overwritten as the interpolation does.
+void CBsp::sampleTachogram(std::span<std::int64_t> beats, const BeatEntries& entries,
+                           std::span<double> tachogram) const
+{
+    const std::int64_t n = entries.n;
+    const auto m = static_cast<std::int64_t>(tachogram.size());
+    beats[0] = toInt32(m_dIntMean);
+    // The anchors: the positive entries, entry 0 with its new value.
+    std::vector<std::int64_t> at;
+    at.reserve(entries.at.size() + 1);
+    if (beats[0] > 0)
+        at.push_back(0);
+    for (std::size_t k = 0; k < entries.at.size(); ++k)
+        if (entries.at[k] > 0 && entries.value[k] > 0)
+            at.push_back(entries.at[k]);
+    if (m <= 0)
+        return;
+    const std::int64_t step = n / m;
+    std::size_t next = 0; // the first anchor after the sampled position
+    for (std::int64_t j = 0; j < m; ++j) {
+        const std::int64_t t = j * step;
+        while (next < at.size() && at[next] <= t)
+            ++next;
+        if (next == 0) {
+            tachogram[j] = 0.0; // before the first anchor the curve keeps its zero fill
+        } else if (next == at.size()) {
+            tachogram[j] = static_cast<double>(beats[at.back()]);
+        } else {
+            const std::int64_t anchor = at[next - 1];
+            const auto va = static_cast<double>(beats[anchor]);
+            const auto rise = static_cast<double>(beats[at[next]] - beats[anchor]);
+            const auto span = static_cast<double>(at[next] - anchor);
+            tachogram[j] = va + static_cast<double>(t - anchor) * rise / span;
+        }
+    }
+    fillZerosWithIntegerMean(tachogram);
 }
 
 // The line is fitted over all m samples, although only the first FindOrder(m) of them are
@@ -123,9 +202,10 @@ double CBsp::hanning(std::span<double> values, std::int64_t N)
     N = std::min(N, static_cast<std::int64_t>(values.size()));
     if (N <= 0) // the mean power of no window, 0 / 0
         return std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double>* table = hannWindow(N);
     double power = 0.0;
     for (std::int64_t i = 0; i < N; ++i) {
-        const double w = 0.5 * (1.0 - std::cos(6.283184 * static_cast<double>(i) / static_cast<double>(N)));
+        const double w = table ? (*table)[std::size_t(i)] : hannWeight(i, N);
         values[i] *= w;
         power += w * w;
     }

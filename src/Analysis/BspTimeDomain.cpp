@@ -145,27 +145,150 @@ double CBsp::Histogram2(std::span<const std::int64_t> intervals, std::int64_t co
     return (amo / static_cast<double>(c) * 100.0) / (2.0 * mo * mxDMn);
 }
 
-// Not the textbook per-template entropy: pooled match counts of templates of 2 and 3 over
-// all ordered pairs, self-matches included, as one ratio.
-double CBsp::ApEn(std::span<const std::int64_t> intervals, std::int64_t count)
-{
-    const std::int64_t n = boundedCount(intervals, count);
-    const double r = 0.2 * populationDeviation(intervals, n);
-    const auto& x = intervals;
+namespace {
 
+struct MatchCounts {
+    std::int64_t c2 = 0; // ordered pairs of matching templates of 2
+    std::int64_t c3 = 0; // ... of 3
+};
+
+// Every pair, as the definition reads.
+MatchCounts pairMatchCounts(std::span<const std::int64_t> x, std::int64_t n, double r)
+{
     // Both counts are symmetric in (i, j): count i < j once and double it.
-    std::int64_t c2 = 0;
-    std::int64_t c3 = 0;
+    MatchCounts m;
     for (std::int64_t i = 0; i <= n - 2; ++i) {
         for (std::int64_t j = i; j <= n - 2; ++j) {
             if (!within(x[j], x[i], r) || !within(x[j + 1], x[i + 1], r))
                 continue;
             const std::int64_t pairs = (i == j) ? 1 : 2;
-            c2 += pairs;
+            m.c2 += pairs;
             if (j <= n - 3 && within(x[j + 2], x[i + 2], r))
-                c3 += pairs;
+                m.c3 += pairs;
         }
     }
+    return m;
+}
+
+// Values this far from 0 keep every difference exact in a double, so a match is an integer
+// distance of at most floor(r).
+constexpr std::int64_t gridValueLimit = std::int64_t(1) << 40;
+constexpr double gridToleranceLimit = 2147483647.0;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The same counts from a grid. Intervals come on a 10 ms grid, so templates repeat: equal
+// templates are taken once with their number, w, and match each other in w x w ordered
+// pairs. Template i is the point (x[i], x[i+1]) with x[i+2] beside it (the last template of
+// 2 has no third value). A matching template lies in its own or a neighbouring cell of side
+// floor(r) + 1, and a match is a distance of at most floor(r) in every coordinate. Each pair
+// of distinct templates is found once, from the cell that comes first in the sorted order,
+// and counts w x w' in both orders.
+struct Template {
+    std::int64_t a, b, c;
+    bool hasThird;
+    auto operator<=>(const Template&) const = default;
+};
+
+struct WeightedTemplate {
+    std::int64_t cx, cy; // grid cell of (a, b)
+    Template t;
+    std::int64_t weight;
+};
+
+std::vector<WeightedTemplate> mergedTemplates(std::span<const std::int64_t> x, std::int64_t n, std::int64_t side)
+{
+    std::vector<Template> templates;
+    templates.reserve(static_cast<std::size_t>(n - 1));
+    for (std::int64_t i = 0; i <= n - 2; ++i) {
+        const bool third = i <= n - 3;
+        templates.push_back({x[i], x[i + 1], third ? x[i + 2] : 0, third});
+    }
+    std::sort(templates.begin(), templates.end());
+    std::vector<WeightedTemplate> merged;
+    for (std::size_t k = 0; k < templates.size();) {
+        std::size_t next = k + 1;
+        while (next < templates.size() && templates[next] == templates[k])
+            ++next;
+        const Template& t = templates[k];
+        merged.push_back({floorDiv(t.a, side), floorDiv(t.b, side), t, std::int64_t(next - k)});
+        k = next;
+    }
+    return merged;
+}
+
+MatchCounts gridMatchCounts(std::span<const std::int64_t> x, std::int64_t n, double r)
+{
+    const auto R = static_cast<std::int64_t>(std::floor(r));
+    auto templates = mergedTemplates(x, n, R + 1);
+    const auto cellBefore = [](const WeightedTemplate& p, const WeightedTemplate& q) {
+        return p.cx != q.cx ? p.cx < q.cx : p.cy < q.cy;
+    };
+    std::sort(templates.begin(), templates.end(), cellBefore);
+    const auto near = [R](std::int64_t u, std::int64_t v) { return (u > v ? u - v : v - u) <= R; };
+    MatchCounts m;
+    const auto countPair = [&](const WeightedTemplate& p, const WeightedTemplate& q) {
+        if (!near(p.t.a, q.t.a) || !near(p.t.b, q.t.b))
+            return;
+        const std::int64_t pairs = 2 * p.weight * q.weight;
+        m.c2 += pairs;
+        if (p.t.hasThird && q.t.hasThird && near(p.t.c, q.t.c))
+            m.c3 += pairs;
+    };
+    const auto end = templates.end();
+    for (auto cell = templates.begin(); cell != end;) {
+        const auto cellEnd = std::upper_bound(cell, end, *cell, cellBefore);
+        for (auto p = cell; p != cellEnd; ++p) {
+            const std::int64_t self = p->weight * p->weight;
+            m.c2 += self;
+            if (p->t.hasThird)
+                m.c3 += self;
+            for (auto q = p + 1; q != cellEnd; ++q)
+                countPair(*p, *q);
+        }
+        // The neighbouring cells after this one in the sorted order: (cx, cy+1) and the
+        // three of column cx+1; the other four see this cell as one after them.
+        const std::int64_t cx = cell->cx, cy = cell->cy;
+        const std::pair<std::int64_t, std::int64_t> later[] = {{cx, cy + 1}, {cx + 1, cy - 1}, {cx + 1, cy}, {cx + 1, cy + 1}};
+        for (const auto& [nx, ny] : later) {
+            WeightedTemplate key{};
+            key.cx = nx;
+            key.cy = ny;
+            const auto [first, last] = std::equal_range(cellEnd, end, key, cellBefore);
+            for (auto p = cell; p != cellEnd; ++p)
+                for (auto q = first; q != last; ++q)
+                    countPair(*p, *q);
+        }
+        cell = cellEnd;
+    }
+    return m;
+}
+
+bool gridApplies(std::span<const std::int64_t> x, std::int64_t n, double r)
+{
+    if (n < 3 || !(r >= 0.0 && r < gridToleranceLimit))
+        return false;
+    return std::all_of(x.begin(), x.begin() + n,
+                       [](std::int64_t v) { return v > -gridValueLimit && v < gridValueLimit; });
+}
+
+} // namespace
+
+// Not the textbook per-template entropy: pooled match counts of templates of 2 and 3 over
+// all ordered pairs, self-matches included, as one ratio. The counts are integers, so the
+// grid gives exactly the counts of the pair loop.
+double CBsp::ApEn(std::span<const std::int64_t> intervals, std::int64_t count)
+{
+    const std::int64_t n = boundedCount(intervals, count);
+    const double r = 0.2 * populationDeviation(intervals, n);
+    const MatchCounts m = gridApplies(intervals, n, r) ? gridMatchCounts(intervals, n, r)
+                                                       : pairMatchCounts(intervals, n, r);
+    const std::int64_t c2 = m.c2;
+    const std::int64_t c3 = m.c3;
     const auto n1 = static_cast<double>(n - 1);
     const auto n2 = static_cast<double>(n - 2);
     return std::log((static_cast<double>(c2) / (n1 * n1)) / (static_cast<double>(c3) / (n2 * n2)));

@@ -117,25 +117,18 @@ void takeRepresentative(const CPtgDsp& dsp, std::span<const _PWDATA> beats, std:
                         _PTGRESULT& result, std::int32_t n, AgeBand band)
 {
     std::int32_t lastAge = 0;
-    std::int64_t representative = -1;
-    double nearest = representativeBound;
     for (std::int64_t k = 0; k < considered; ++k) {
-        const _PWDATA& beat = beats[std::size_t(k)];
-        lastAge = dsp.FindAge(beat.dAgingIndex);
+        lastAge = dsp.FindAge(beats[std::size_t(k)].dAgingIndex);
         ++result.nAgeHist[std::size_t(lastAge)];
-        const double distance = std::abs(beat.dAgingIndex - result.PtgInde);
-        if (distance < nearest) {
-            nearest = distance;
-            representative = k;
-        }
     }
     consolePrintf("nAge : %d, nAge_Max : %d, nAge_Min : %d\n", lastAge, band.highest, band.lowest);
 
-    if (beats.empty()) {
+    const std::int64_t representative = CPtgDsp::RepresentativeBeat(beats, considered, result.PtgInde);
+    if (representative < 0) {
         result.dbpParaY.fill(0.0); // no representative: the cleared values stay
         return;
     }
-    const _PWDATA& chosen = beats[std::size_t(representative < 0 ? 0 : representative)];
+    const _PWDATA& chosen = beats[std::size_t(representative)];
     const std::size_t entries = std::size_t(std::clamp<std::int32_t>(n, 0, windowLength));
     std::copy_n(chosen.dPulse.begin(), entries, result.dPw.begin());
     std::copy_n(chosen.dApg.begin(), entries, result.dAccpw.begin());
@@ -144,6 +137,23 @@ void takeRepresentative(const CPtgDsp& dsp, std::span<const _PWDATA> beats, std:
 }
 
 } // namespace
+
+std::int64_t CPtgDsp::RepresentativeBeat(std::span<const _PWDATA> beats, std::int64_t count, double agingIndex)
+{
+    if (beats.empty())
+        return -1;
+    const std::int64_t considered = std::clamp<std::int64_t>(count, 0, std::int64_t(beats.size()));
+    std::int64_t representative = 0; // when no beat is nearer than the bound, the first
+    double nearest = representativeBound;
+    for (std::int64_t k = 0; k < considered; ++k) {
+        const double distance = std::abs(beats[std::size_t(k)].dAgingIndex - agingIndex);
+        if (distance < nearest) {
+            nearest = distance;
+            representative = k;
+        }
+    }
+    return representative;
+}
 
 void CPtgDsp::SetAPGResult_2011(std::span<const _PWDATA> beats, _PTGRESULT& result, std::int32_t t,
                                 std::int64_t count, std::int32_t n, std::int32_t mode) const

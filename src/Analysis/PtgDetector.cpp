@@ -18,6 +18,9 @@ constexpr std::int32_t fullRatePerPosition = 5;
 constexpr std::int32_t lostRhythmSamples = 300;    // three seconds without an accepted beat
 constexpr std::int32_t beatsBeforeThresholdMoves = 8;
 constexpr std::int64_t rearmWindow = 600;          // each of the three windows, six seconds
+// The wave search reads at most a 64-entry segment and the three entries after it, so the
+// segment work array needs no more than these, however long the recording.
+constexpr std::size_t segmentWorkLength = 64 + 3;
 
 } // namespace
 
@@ -29,11 +32,13 @@ void CPtgDsp::DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared)
     m_signalMedian = m_noiseMedian = 0.0;
     m_spacingSum = 0;
     m_rearmPositions.clear();
+    m_intervalPositions.clear();
     m_beatsBeforeRearm = 0;
     m_noiseBeforeRearm = 0;
-    m_segmentWork.assign(prepared.apg.size(), 0.0);
+    m_segmentWork.assign(std::min(prepared.apg.size(), segmentWorkLength), 0.0);
     // Accepted beats lie more than the refractory minimum apart, which bounds the table;
-    // reserving it once saves copying the large records as the table grows.
+    // reserving it once saves copying the records as the table grows. The space is kept for
+    // the next analysis of the same object.
     const std::size_t mostBeats = std::size_t(std::max<std::int64_t>(rules.positions, 0))
                                 / std::size_t(std::max(rules.refractoryMinimum, 0) + 1) + 2;
     m_pPwDataDown.reserve(mostBeats);
@@ -207,26 +212,32 @@ void CPtgDsp::SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals&
     if (interval < 0 && rules.clampNegativeIntervals)
         interval = 0;
     const std::int64_t at = fullRatePerPosition * previous;
-    if (at >= 0 && at < std::int64_t(prepared.intervals.size()))
-        prepared.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
+    if (at < 0 || at >= std::int64_t(prepared.intervals.size()))
+        return;
+    prepared.intervals[std::size_t(at)] = static_cast<std::int32_t>(interval);
+    m_intervalPositions.push_back(at);
 }
 
 void CPtgDsp::FillWindows(const PtgRunRules& rules, const PtgSignals& prepared)
 {
+    for (std::size_t k = 0; k < m_beatMarks.size(); ++k)
+        FillWindowsOf(rules, prepared, k);
+}
+
+void CPtgDsp::FillWindowsOf(const PtgRunRules& rules, const PtgSignals& prepared, std::size_t k)
+{
     const std::int64_t limit = std::min<std::int64_t>(
         rules.positions, std::min(prepared.apg.size(), prepared.pulse.size()));
-    for (std::size_t k = 0; k < m_beatMarks.size(); ++k) {
-        const std::int64_t p = m_beatMarks[k].position;
-        if (p < windowLead || p + 96 >= limit)
+    const std::int64_t p = m_beatMarks[k].position;
+    if (p < windowLead || p + 96 >= limit)
+        return;
+    _PWDATA& beat = m_pPwDataDown[k];
+    for (std::int64_t w = 0; w < windowLength; ++w) {
+        const std::int64_t at = p - windowLead + w;
+        if (at == 0)
             continue;
-        _PWDATA& beat = m_pPwDataDown[k];
-        for (std::int64_t w = 0; w < windowLength; ++w) {
-            const std::int64_t at = p - windowLead + w;
-            if (at == 0)
-                continue;
-            beat.dPulse[w] = prepared.pulse[at];
-            beat.dApg[w] = prepared.apg[at];
-        }
+        beat.dPulse[w] = prepared.pulse[at];
+        beat.dApg[w] = prepared.apg[at];
     }
 }
 

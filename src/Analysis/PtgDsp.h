@@ -5,7 +5,9 @@
 // intervals that the HRV analysis reads, finds the a..e waves of every beat, and types and
 // aggregates the beats into a _PTGRESULT. After decimation one position is 10 ms.
 //
-// One object serves one analysis at a time; the pipeline creates a fresh one per attempt.
+// One object serves one analysis at a time. Each analysis starts from its own reset, so its
+// result depends only on its arguments; the object keeps only the space of its work arrays
+// and beat table for the next analysis, which the pipeline's engine reuses.
 #include "PtgRecords.h"
 #include "PtgRunRules.h"
 
@@ -30,6 +32,12 @@ public:
     _PTGRESULT APGAnalysis(const double* samples, std::int32_t n, std::int32_t* intervals,
                            std::int32_t type, std::int32_t attempt, std::int32_t gender,
                            std::int32_t decimation);
+    // The same analysis of the samples as recorded: each sample the analysis reads is
+    // converted to the double the entry above would be given, so the results are the same,
+    // without a converted copy of the whole recording.
+    _PTGRESULT APGAnalysis(const std::int32_t* samples, std::int32_t n, std::int32_t* intervals,
+                           std::int32_t type, std::int32_t attempt, std::int32_t gender,
+                           std::int32_t decimation);
 
     // Older forms of the entry, kept beside the current one; nothing in the system calls them.
     _PTGRESULT APGAnalysis_20160201(const double* samples, std::int32_t n, std::int32_t* intervals,
@@ -40,6 +48,9 @@ public:
     // Signal helpers.
     static bool Downsampling(const double* in, double* out, std::int32_t n, std::int32_t m);
     static void Firfilter(const double* in, double* out, std::int32_t n);
+    // Firfilter of every fifth of the recorded samples (count of them), each converted to a
+    // double as it is read: the same values, without a decimated copy.
+    static void FilterDecimated(const std::int32_t* samples, std::int32_t count, double* out);
     static void Smoothing(const double* in, double* out, std::int32_t n, std::int32_t width);
     static void Diff(const double* in, double* out, std::int32_t n);
     static void CutOff(const double* in, double* out, std::int32_t offset, std::int32_t n);
@@ -62,6 +73,10 @@ public:
     static std::int32_t GetAPGTypeMax(const std::int32_t* counts);
     void SetAPGResult_2011(std::span<const _PWDATA> beats, _PTGRESULT& result, std::int32_t t,
                            std::int64_t count, std::int32_t n, std::int32_t mode) const;
+    // The beat whose windows and marks the result shows: of the first `count`, the one whose
+    // aging index is nearest the aggregated one (nearer than 10000; the first on ties),
+    // else the first beat; -1 for an empty table.
+    static std::int64_t RepresentativeBeat(std::span<const _PWDATA> beats, std::int64_t count, double agingIndex);
     std::int32_t FindAge(double agingIndex) const;
     std::int32_t FindAge(std::int32_t typeClass, double agingIndex) const;
 
@@ -70,6 +85,7 @@ public:
     // The initial threshold must already be in m_dThreshold.
     void DetectBeats(const PtgRunRules& rules, const PtgSignals& prepared);
     void FillWindows(const PtgRunRules& rules, const PtgSignals& prepared);
+    void FillWindowsOf(const PtgRunRules& rules, const PtgSignals& prepared, std::size_t beat);
     void RunResultStage(_PTGRESULT& result, PtgTyping typing);
 
     // Initial thresholds: 0.3 x the median rule of the maxima of three windows, and the
@@ -127,13 +143,18 @@ public:
 
     // Per-beat detector values of the running analysis, parallel to m_pPwDataDown.
     std::vector<PtgBeatMark> m_beatMarks;
-    // Detector positions at which the last analysis re-armed after a lost rhythm; kept
-    // after the call returns.
+    // Detector positions at which the last analysis re-armed after a lost rhythm, and the
+    // entries of the interval array it wrote, in ascending order; kept after the call returns.
     std::vector<std::int64_t> m_rearmPositions;
+    std::vector<std::int64_t> m_intervalPositions;
 
 private:
+    template <typename Sample>
+    _PTGRESULT AnalyseSamples(const Sample* samples, std::int32_t n, std::int32_t* intervals,
+                              std::int32_t type, std::int32_t attempt, std::int32_t gender,
+                              std::int32_t decimation);
     void ResetDetector();
-    void FormApg(const double* filtered, std::int32_t count, double* out) const;
+    void FormApg(const double* filtered, std::int32_t count, double* out);
     void AcceptBeat(const PtgRunRules& rules, const PtgSignals& prepared);
     void UpdateBeatStatistics(std::int32_t k);
     void SearchIfTheSegmentFits(const PtgRunRules& rules, const PtgSignals& prepared, std::int32_t k);
@@ -150,6 +171,11 @@ private:
 
     std::vector<double> m_noisePeaks;
     std::vector<double> m_segmentWork; // cleared once per analysis, see SearchWaves
+    // Work arrays of APGAnalysis, kept for the object's next analysis: the decimated and
+    // the filtered samples and the APG.
+    std::vector<double> m_decimatedWork;
+    std::vector<double> m_pulseWork;
+    std::vector<double> m_apgWork;
     double m_signalMedian = 0.0;
     double m_noiseMedian = 0.0;
     // Beats and noise peaks counted before the last re-arm: the threshold updates count

@@ -24,8 +24,10 @@ void CPtgDsp::ResetDetector()
     m_nBPM_200 = 30;
 }
 
-// The filtered signal minus its mean, differenced twice. APG[0] = APG[1] = 0 by Diff's rule.
-void CPtgDsp::FormApg(const double* filtered, std::int32_t count, double* out) const
+// The filtered signal minus its mean, differenced twice with Diff's rule: d[i] = c[i] -
+// c[i-1], d[0] = d[1], then the same on d. One pass after the mean forms each value from the
+// same operands in the same order as the three separate steps. APG[0] = APG[1] = 0.
+void CPtgDsp::FormApg(const double* filtered, std::int32_t count, double* out)
 {
     if (count <= 0)
         return;
@@ -33,12 +35,22 @@ void CPtgDsp::FormApg(const double* filtered, std::int32_t count, double* out) c
     for (std::int32_t i = 0; i < count; ++i)
         sum += filtered[i];
     const double mean = sum / count;
-    std::vector<double> centred(filtered, filtered + count);
-    for (double& value : centred)
-        value -= mean;
-    std::vector<double> first(static_cast<std::size_t>(count));
-    Diff(centred.data(), first.data(), count);
-    Diff(first.data(), out, count);
+    if (count == 1) {
+        out[0] = 0.0;
+        return;
+    }
+    double centredBefore = filtered[0] - mean;
+    double firstBefore = 0.0;
+    for (std::int32_t i = 1; i < count; ++i) {
+        const double centred = filtered[i] - mean;
+        const double first = centred - centredBefore;
+        if (i == 1)
+            firstBefore = first; // d[0] = d[1]
+        out[i] = first - firstBefore;
+        centredBefore = centred;
+        firstBefore = first;
+    }
+    out[0] = out[1];
 }
 
 void CPtgDsp::APGPreprocessing_2013(const double* in, std::int32_t n, double* out, std::int32_t,

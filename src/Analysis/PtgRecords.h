@@ -7,12 +7,14 @@
 
 namespace tessarin::engine {
 
-// One detected beat. Only entries 0..119 of the two windows are used; the remaining space
-// is kept so that the record has its historical size and layout.
+inline constexpr std::size_t kPwWindowLength = 120;
+
+// One detected beat. Its windows hold the 120 entries that are used (the historical record
+// kept 600, of which the rest was never read); the field order is the historical one.
 struct _PWDATA {
     std::int32_t nFlag = 0;
-    std::array<double, 600> dPulse{};  // filtered pulse, entry W = decimated sample p - 24 + W
-    std::array<double, 600> dApg{};    // APG over the same samples
+    std::array<double, kPwWindowLength> dPulse{}; // filtered pulse, entry W = decimated sample p - 24 + W
+    std::array<double, kPwWindowLength> dApg{};   // APG over the same samples
     std::array<double, 5> dAmp{};      // APG at the a, b, c, d and e waves
     std::array<std::int32_t, 5> nPos{}; // a..e as window indices (a is always 23)
     std::array<std::int32_t, 5> nPosSpare{};

@@ -28,7 +28,7 @@ constexpr std::int32_t maximumWidth = 60;
 
 // Segment indices in ascending order (a segment is at most 62 entries long).
 struct IndexList {
-    std::array<std::int32_t, maxSegment> at{};
+    std::int32_t at[maxSegment]; // only the first `count` are set: built many times a beat
     std::int32_t count = 0;
 
     void add(std::int32_t j) { at[count++] = j; }

@@ -113,6 +113,7 @@ private:
     bool roundsCoarse(std::int32_t limitedAge) const;
     HeartRateLimits heartRateLimits(std::int32_t age, std::int32_t gender) const;
     void buildRow(std::int64_t row, std::int32_t age);
+    static const Refver21& builtTables(bool western);
 
     RefTable m_dMeanHRT_M{}, m_dMeanHRT_F{};
     RefTable m_dSDNN_M{}, m_dSDNN_F{};
@@ -133,6 +134,8 @@ private:
     double m_dRefRange_MSI_F = 0;
     double m_dRefRange_LFNORM_M = 0;
     double m_dRefRange_LFNORM_F = 0;
+    // The population the tables were last filled for: 0 Asian, 1 Western, -1 none yet.
+    std::int8_t m_tablesPopulation = -1;
 };
 
 } // namespace tessarin::engine

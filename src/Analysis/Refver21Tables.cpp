@@ -95,10 +95,49 @@ const RefCentreRow& refCentresOfAge(std::int32_t age)
     return kRefCentres[static_cast<std::size_t>(limited - kRefCentreFirstAge)];
 }
 
+// The tables of a population are the same in every object, so each is built once, on first
+// use, by the same row rules, and copied from there: an analysis sends SetReference sixteen
+// times, and every build costs 2400 exponentials.
+const Refver21& Refver21::builtTables(bool western)
+{
+    const auto build = [](std::int32_t refType) {
+        Refver21 built;
+        built.m_nRefType = refType;
+        for (std::int64_t row = 0; row < kRefRows; ++row)
+            built.buildRow(row, static_cast<std::int32_t>(row) + kRefFirstAge);
+        return built;
+    };
+    static const Refver21 asian = build(0);
+    static const Refver21 westernTables = build(1);
+    return western ? westernTables : asian;
+}
+
 void Refver21::SetReference()
 {
-    for (std::int64_t row = 0; row < kRefRows; ++row)
-        buildRow(row, static_cast<std::int32_t>(row) + kRefFirstAge);
+    const bool western = m_nRefType != 0;
+    const std::int8_t population = western ? 1 : 0;
+    if (m_tablesPopulation == population)
+        return; // only SetReference writes the tables: they hold this population already
+    const Refver21& built = builtTables(western);
+    m_dMeanHRT_M = built.m_dMeanHRT_M;
+    m_dMeanHRT_F = built.m_dMeanHRT_F;
+    m_dSDNN_M = built.m_dSDNN_M;
+    m_dSDNN_F = built.m_dSDNN_F;
+    m_dPSI_M = built.m_dPSI_M;
+    m_dPSI_F = built.m_dPSI_F;
+    m_dMSI_M = built.m_dMSI_M;
+    m_dMSI_F = built.m_dMSI_F;
+    m_dTP_M = built.m_dTP_M;
+    m_dTP_F = built.m_dTP_F;
+    m_dVLF_M = built.m_dVLF_M;
+    m_dVLF_F = built.m_dVLF_F;
+    m_dLF_M = built.m_dLF_M;
+    m_dLF_F = built.m_dLF_F;
+    m_dHF_M = built.m_dHF_M;
+    m_dHF_F = built.m_dHF_F;
+    m_dLFNorm_M = built.m_dLFNorm_M;
+    m_dLFNorm_F = built.m_dLFNorm_F;
+    m_tablesPopulation = population;
 }
 
 void Refver21::buildRow(std::int64_t row, std::int32_t age)

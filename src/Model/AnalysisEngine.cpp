@@ -15,8 +15,22 @@ engine::_PTGRESULT AnalysisEngine::APGAnalysis(const double* samples, std::int32
                                                std::int32_t decimation)
 {
     // Heap: the object carries its beat tables and working arrays.
-    const auto apg = std::make_unique<engine::CPtgDsp>();
-    return apg->APGAnalysis(samples, n, intervals, type, attempt, gender, decimation);
+    if (!m_apg)
+        m_apg = std::make_unique<engine::CPtgDsp>();
+    return m_apg->APGAnalysis(samples, n, intervals, type, attempt, gender, decimation);
+}
+
+engine::_PTGRESULT AnalysisEngine::APGAnalysisOfRecording(std::span<const std::int32_t> samples,
+                                                          std::int32_t* intervals, std::int32_t type,
+                                                          std::int32_t attempt, std::int32_t gender,
+                                                          std::int32_t decimation, std::vector<std::int64_t>& writtenAt)
+{
+    if (!m_apg)
+        m_apg = std::make_unique<engine::CPtgDsp>();
+    const auto result = m_apg->APGAnalysis(samples.data(), static_cast<std::int32_t>(samples.size()), intervals, type,
+                                           attempt, gender, decimation);
+    writtenAt = m_apg->m_intervalPositions;
+    return result;
 }
 
 std::int32_t AnalysisEngine::FindOrder(std::int64_t n)
@@ -24,12 +38,12 @@ std::int32_t AnalysisEngine::FindOrder(std::int64_t n)
     return engine::CBsp::FindOrder(n);
 }
 
-engine::_PARA AnalysisEngine::HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogram,
-                                          std::span<std::int64_t> histogram, std::span<double> psd,
-                                          std::int32_t n, std::int32_t mode)
+engine::_PARA AnalysisEngine::HrvAnalysis(std::span<std::int64_t> beats, std::span<const std::int64_t> beatPositions,
+                                          std::span<double> tachogram, std::span<std::int64_t> histogram,
+                                          std::span<double> psd, std::int32_t n, std::int32_t mode)
 {
     engine::CBsp hrv;
-    return hrv.HrvAnalysis(beats, tachogram, histogram, psd, n, mode);
+    return hrv.HrvAnalysis(beats, beatPositions, tachogram, histogram, psd, n, mode);
 }
 
 void AnalysisEngine::SetReference(std::int32_t refType)

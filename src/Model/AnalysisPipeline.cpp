@@ -32,28 +32,52 @@ struct AttemptRecords {
     std::vector<std::int64_t> intervals;   // the plausible ones, in beat order
 };
 
-AttemptRecords runAttempt(std::span<const double> samples, std::int32_t attempt, const AnalysisSubject& subject,
+// The interval output and the beat array are all zero between attempts (see AnalysisWork):
+// filled only when their length changes, and cleared afterwards only where written.
+template <typename T>
+void zeroFilledOfLength(std::vector<T>& values, std::size_t length)
+{
+    if (values.size() != length)
+        values.assign(length, T(0));
+}
+
+AttemptRecords runAttempt(std::span<const std::int32_t> samples, std::int32_t attempt, const AnalysisSubject& subject,
                           AnalysisEngine& engine)
 {
     consolePrintf("cnta = %d\n", attempt - 1);
+    AnalysisWork& work = engine.work();
     const auto n = static_cast<std::int32_t>(samples.size());
     AttemptRecords records;
-    std::vector<std::int64_t> beats(samples.size(), 0);
-    {
-        std::vector<std::int32_t> intervalOutput(samples.size(), 0);
-        records.apg = engine.APGAnalysis(samples.data(), n, intervalOutput.data(), kApgType, attempt,
-                                         subject.gender, kApgDecimation);
-        for (std::size_t i = 0; i < intervalOutput.size(); ++i) {
-            if (isPlausibleBeatInterval(intervalOutput[i])) {
-                beats[i] = intervalOutput[i];
-                records.intervals.push_back(intervalOutput[i]);
-            }
+    std::vector<std::int64_t>& beats = work.beats;
+    std::vector<std::int32_t>& intervalOutput = work.intervalOutput;
+    zeroFilledOfLength(beats, samples.size());
+    zeroFilledOfLength(intervalOutput, samples.size());
+    std::vector<std::int64_t> written;
+    records.apg = engine.APGAnalysisOfRecording(samples, intervalOutput.data(), kApgType, attempt, subject.gender,
+                                                kApgDecimation, written);
+    // The written entries in array order, as a scan of the whole array would meet them.
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    std::vector<std::int64_t> beatPositions;
+    for (const std::int64_t at : written) {
+        if (at < 0 || at >= std::int64_t(intervalOutput.size()))
+            continue;
+        const std::int32_t interval = intervalOutput[std::size_t(at)];
+        intervalOutput[std::size_t(at)] = 0;
+        if (isPlausibleBeatInterval(interval)) {
+            beats[std::size_t(at)] = interval;
+            beatPositions.push_back(at);
+            records.intervals.push_back(interval);
         }
     }
     std::vector<double> tachogram(std::size_t(n / kSamplesPerTachogramValue), 0.0);
     std::vector<std::int64_t> histogram(kHistogramBins, 0);
     std::vector<double> spectrum(std::size_t(std::max(engine.FindOrder(n / kSamplesPerTachogramValue), 0)), 0.0);
-    records.hrv = engine.HrvAnalysis(beats, tachogram, histogram, spectrum, n, kHrvMode);
+    records.hrv = engine.HrvAnalysis(beats, beatPositions, tachogram, histogram, spectrum, n, kHrvMode);
+    for (const std::int64_t at : beatPositions)
+        beats[std::size_t(at)] = 0;
+    if (!beats.empty())
+        beats[0] = 0;
     consoleLine("free memory");
     return records;
 }
@@ -166,10 +190,9 @@ PPGResult analyzeRecording(std::span<const std::int32_t> samples, const Analysis
                            AnalysisEngine& engine)
 {
     PPGResult result;
-    const std::vector<double> wave(samples.begin(), samples.end());
     AttemptRecords records;
     for (std::int32_t attempt = 1; attempt <= kAttempts; ++attempt) {
-        records = runAttempt(wave, attempt, subject, engine);
+        records = runAttempt(samples, attempt, subject, engine);
         if (!foundNoPower(records.hrv))
             break;
     }
@@ -184,11 +207,17 @@ PPGResult analyzeRecording(std::span<const std::int32_t> samples, const Analysis
     return result;
 }
 
+// Defined here, where the engine is a complete type.
+PPGResultManager::PPGResultManager() = default;
+PPGResultManager::~PPGResultManager() = default;
+
 std::optional<PPGResult> PPGResultManager::analyzeMeasurement(const UserInfo& person, const QString& filename,
                                                               MeasureMode mode)
 {
-    AnalysisEngine engine;
-    return analyzeMeasurement(person, filename, mode, DataContainerSingleton::shared().setInfo->selectedRace, engine);
+    if (!m_engine)
+        m_engine = std::make_unique<AnalysisEngine>();
+    return analyzeMeasurement(person, filename, mode, DataContainerSingleton::shared().setInfo->selectedRace,
+                              *m_engine);
 }
 
 std::optional<PPGResult> PPGResultManager::analyzeMeasurement(const UserInfo& person, const QString& filename,

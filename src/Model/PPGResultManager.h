@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,6 +25,9 @@ class UserInfo;
 
 class PPGResultManager {
 public:
+    PPGResultManager();
+    ~PPGResultManager();
+
     // Made on first use, kept until the application ends.
     static PPGResultManager& shared();
 
@@ -59,13 +63,17 @@ public:
     std::optional<std::vector<std::int32_t>> loadSamples(const QString& filename, MeasureMode mode);
 
     // The stored pulse file analysed for the person's age and gender and the population of
-    // the shared settings; nothing when the file cannot be read.
+    // the shared settings; nothing when the file cannot be read. The store keeps the engine
+    // of its analyses, so that one analysis after another reuses the engine's work memory.
     std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
                                                 MeasureMode mode);
     // The same through the given engine operations (tests stand in for the engine).
     std::optional<PPGResult> analyzeMeasurement(const UserInfo& person, const QString& filename,
                                                 MeasureMode mode, RaceType population,
                                                 AnalysisEngine& engine);
+
+private:
+    std::unique_ptr<AnalysisEngine> m_engine; // made at the first analysis
 };
 
 } // namespace tessarin

@@ -140,7 +140,7 @@ TEST(EngineFuzz, ApgAnalysisEntriesTakeAnyInput)
 {
     Awkward input(1);
     tessarin::ConsoleCapture quiet;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 50; ++round) {
         const std::int64_t n = input.chance(0.3) ? input.length(9001) : input.uniform(9000, 30000);
         SCOPED_TRACE(testing::Message() << "seed " << fuzzSeed() << " round " << round << " n " << n);
         const auto samples = input.samples(n);
@@ -157,6 +157,16 @@ TEST(EngineFuzz, ApgAnalysisEntriesTakeAnyInput)
         for (std::int32_t v : intervals)
             EXPECT_GE(v, 0);
         EXPECT_TRUE(dsp.m_pPwDataDown.empty());
+        // The entry of recorded samples, on the same values as integers.
+        std::vector<std::int32_t> recorded;
+        for (double v : samples)
+            recorded.push_back(toInt32(v));
+        std::fill(intervals.begin(), intervals.end(), 0);
+        dsp.APGAnalysis(recorded.data(), nArg, intervals.data(), type, attempt, gender, decimation);
+        for (std::int64_t at : dsp.m_intervalPositions) {
+            EXPECT_GE(at, 0);
+            EXPECT_LT(at, n);
+        }
         std::fill(intervals.begin(), intervals.end(), 0);
         dsp.APGAnalysis_20160201(samples.data(), nArg, intervals.data(), type, attempt);
         dsp.APGAnalysis_20130411(samples.data(), nArg, intervals.data(), input.chance(0.5) ? 1 : type, attempt);
@@ -178,6 +188,10 @@ TEST(EngineFuzz, ApgSignalHelpersKeepToTheirLengths)
         std::vector<double> decimated(static_cast<std::size_t>(m));
         EXPECT_EQ(CPtgDsp::Downsampling(in.data(), decimated.data(), nArg, m), m == nArg / 5);
         CPtgDsp::Firfilter(in.data(), out.data(), nArg);
+        std::vector<std::int32_t> recorded(std::size_t(5 * n));
+        for (auto& v : recorded)
+            v = input.integer();
+        CPtgDsp::FilterDecimated(recorded.data(), nArg, out.data());
         CPtgDsp::Smoothing(in.data(), out.data(), nArg, input.chance(0.5) ? 11 : std::int32_t(input.uniform(-3, 80)));
         auto inPlace = in;
         CPtgDsp::Smoothing(inPlace.data(), inPlace.data(), nArg, std::int32_t(input.uniform(-3, 80)));
@@ -265,6 +279,9 @@ TEST(EngineFuzz, ResultStageTakesAnyBeatTable)
         const std::int64_t count = input.chance(0.7) ? std::int64_t(beats.size()) : input.uniform(-3, 20);
         dsp.SetAPGResult_2011(beats, result, input.integer(), count, input.chance(0.7) ? 120 : input.integer(),
                               input.chance(0.7) ? 2 : input.integer());
+        const std::int64_t chosen = CPtgDsp::RepresentativeBeat(beats, count, input.value());
+        EXPECT_LT(chosen, std::int64_t(beats.size()));
+        EXPECT_EQ(chosen < 0, beats.empty());
     }
 }
 
@@ -283,6 +300,14 @@ TEST(EngineFuzz, HrvAnalysisTakesAnyBeatArray)
         CBsp bsp;
         const _PARA p = bsp.HrvAnalysis(beats, tachogram, histogram, psd, n, input.chance(0.8) ? 2 : input.integer());
         EXPECT_TRUE(std::isnan(p.sdnn) || p.sdnn >= 0 || p.sdnn == -1);
+
+        auto told = input.beats(size);
+        std::vector<std::int64_t> positions;
+        for (std::size_t i = 0; i < told.size() && std::int64_t(i) < n; ++i)
+            if (told[i] != 0)
+                positions.push_back(std::int64_t(i));
+        CBsp toldWhere;
+        toldWhere.HrvAnalysis(told, positions, tachogram, histogram, psd, n, input.chance(0.8) ? 2 : input.integer());
 
         auto again = input.beats(size);
         CBsp other;

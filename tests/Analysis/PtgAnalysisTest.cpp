@@ -69,7 +69,8 @@ TEST(PtgAnalysis, UnsupportedArgumentsGiveTheInitialisedRecordAndNoInterval)
     std::int32_t unused = 0;
     CPtgDsp dsp;
     tessarin::ConsoleCapture quiet;
-    EXPECT_TRUE(isInitialised(dsp.APGAnalysis(nullptr, 22500, &unused, 2, 1, 0, 2)));
+    EXPECT_TRUE(isInitialised(dsp.APGAnalysis(static_cast<const double*>(nullptr), 22500, &unused, 2, 1, 0, 2)));
+    EXPECT_TRUE(isInitialised(dsp.APGAnalysis(static_cast<const std::int32_t*>(nullptr), 22500, &unused, 2, 1, 0, 2)));
 }
 
 TEST(PtgAnalysis, TraceLinesKeepTheirExactTexts)

@@ -134,12 +134,12 @@ TEST(PtgInitPwData, ClearsTheRecordsAndMarksThemUntyped)
 {
     std::vector<tessarin::engine::_PWDATA> records(2);
     records[0].dPulse[3] = 5;
-    records[0].dPulse[200] = 6;
+    records[0].dPulse[110] = 6;
     records[1].dAmp[2] = 1;
     records[1].nType = 4;
-    CPtgDsp::InitPwData(records.data(), 120, 2);
+    CPtgDsp::InitPwData(records.data(), 100, 2);
     EXPECT_EQ(records[0].dPulse[3], 0);
-    EXPECT_EQ(records[0].dPulse[200], 6); // beyond count
+    EXPECT_EQ(records[0].dPulse[110], 6); // beyond count
     EXPECT_EQ(records[1].dAmp[2], 0);
     EXPECT_EQ(records[1].nType, -1);
 }

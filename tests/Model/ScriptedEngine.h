@@ -55,17 +55,21 @@ public:
         return nullptr;
     }
 
-    engine::_PTGRESULT APGAnalysis(const double*, std::int32_t n, std::int32_t* intervals, std::int32_t type,
-                                   std::int32_t attempt, std::int32_t gender, std::int32_t decimation) override
+    engine::_PTGRESULT APGAnalysisOfRecording(std::span<const std::int32_t> samples, std::int32_t* intervals,
+                                              std::int32_t type, std::int32_t attempt, std::int32_t gender,
+                                              std::int32_t decimation, std::vector<std::int64_t>& writtenAt) override
     {
         events.push_back("APGAnalysis");
-        apgCalls.push_back({n, type, attempt, gender, decimation});
-        for (const auto& [at, value] : scripted(intervalsByAttempt))
+        apgCalls.push_back({std::int32_t(samples.size()), type, attempt, gender, decimation});
+        writtenAt.clear();
+        for (const auto& [at, value] : scripted(intervalsByAttempt)) {
             intervals[at] = value;
+            writtenAt.push_back(std::int64_t(at));
+        }
         return apgRecord;
     }
 
-    engine::_PARA HrvAnalysis(std::span<std::int64_t> beats, std::span<double> tachogram,
+    engine::_PARA HrvAnalysis(std::span<std::int64_t> beats, std::span<const std::int64_t>, std::span<double> tachogram,
                               std::span<std::int64_t> histogram, std::span<double> psd, std::int32_t n,
                               std::int32_t mode) override
     {
