@@ -104,16 +104,16 @@ TEST_F(MeasureScreenTest, HrvRunThroughGarbageAndSplitPacketsStoresEveryPacket)
     EXPECT_EQ(measure.hrvGraph()->maxXCount, 180);
     EXPECT_EQ(measure.hrvGraph()->graphMode, GRAPH_MODE::Scroll);
 
-    measure.clickMeasure();
+    // Counted when the result tab is chosen, before the screen empties its graphs: a count
+    // polled from the event loop may miss the last seconds of a fast run.
     int heartRatePoints = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        if (measure.measurementStates() == MEASUREMENT::Start)
-            heartRatePoints = int(measure.hrvGraph()->dataFloats.size());
-        return !selectedTabs.empty();
-    }, 120s)) << measure.cntPW() << " packets";
+    QObject::connect(&tabs, &MainTabViewController::tabSelected,
+                     [&] { heartRatePoints = int(measure.hrvGraph()->dataFloats.size()); });
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); }, 120s)) << measure.cntPW() << " packets";
 
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("hrvResultTab")});
-    EXPECT_GE(heartRatePoints, 170); // one a second, 180 in all (the last before the end)
+    EXPECT_EQ(heartRatePoints, 180); // one a second, the last with the last packet
     const auto sent = sensor.sentPackets();
     const auto stored = storedFiles();
     ASSERT_EQ(stored.size(), 2u);
