@@ -17,12 +17,8 @@ protected:
 
     PasswordReader answers(std::deque<std::optional<QByteArray>> lines)
     {
-        return [lines = std::move(lines)](const char*) mutable {
-            if (lines.empty())
-                return std::optional<QByteArray>();
-            auto line = lines.front();
-            lines.pop_front();
-            return line;
+        return [lines = std::move(lines), next = std::size_t(0)](const char*) mutable {
+            return next < lines.size() ? lines[next++] : std::optional<QByteArray>();
         };
     }
 };

@@ -31,7 +31,13 @@ SqlCondition between(SqlColumn column, SqlValue low, SqlValue high)
 
 SqlCondition isNotEmpty(SqlColumn column)
 {
-    return {"(" + column.quoted() + " IS NOT NULL AND " + column.quoted() + " <> '')", {}};
+    const std::string name = column.quoted();
+    std::string text = "(";   // appended, not "(" + name: GCC 12 warns falsely about the latter
+    text += name;
+    text += " IS NOT NULL AND ";
+    text += name;
+    text += " <> '')";
+    return {std::move(text), {}};
 }
 
 SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns)
