@@ -5,6 +5,7 @@
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
 #include "ExeclBackupViewController.h"
+#include "NamedWidget.h"
 #include "PopDatePicker.h"
 
 #include <QButtonGroup>
@@ -25,13 +26,6 @@ namespace {
 constexpr QSize kWindowSize(860, 620);
 constexpr int kFieldHeight = 32;
 constexpr int kFieldWidth = 200;
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel* rangeDash(QWidget* parent)
 {

@@ -3,6 +3,7 @@
 // fixed size. Its texts are the fixed English texts of a service window.
 #include "SerialViewController.h"
 
+#include "NamedWidget.h"
 #include "PortListPopup.h"
 #include "ScrollGraphView.h"
 #include "ViewDrawing.h"
@@ -21,13 +22,6 @@ constexpr QSize kWindowSize(960, 640);
 const QColor kLineColor(82, 255, 108);
 const QColor kHeartRateColor(255, 190, 80);
 const QColor kGraphPanelColor(0x1d, 0x27, 0x31);
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* title)
 {

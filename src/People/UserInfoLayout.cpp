@@ -1,5 +1,6 @@
 // The people screen's widgets and where they sit: the form on the left, the people table on
 // the right, the back button at the lower left and the four person buttons at the lower right.
+#include "NamedWidget.h"
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
 #include "TabIdentifiers.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr QSize kImageButtonSize(170, 60);
 constexpr int kFieldHeight = 36;
 constexpr int kFormWidth = 430;
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The image buttons draw the same images when disabled; dimming them shows the operator
 // which of update, delete and result apply to the person on the form.

@@ -6,6 +6,7 @@
 #include "CustomPopUpButton.h"
 #include "LetterboxFrame.h"
 #include "Localize.h"
+#include "NamedWidget.h"
 #include "QvHoverNSButton.h"
 #include "ViewDrawing.h"
 
@@ -48,13 +49,6 @@ QRect scaled(const QRect& design, qreal factor)
 {
     return QRectF(design.x() * factor, design.y() * factor, design.width() * factor, design.height() * factor)
         .toAlignedRect();
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QLabel* captionLabel(QWidget* parent)
