@@ -1,7 +1,7 @@
 #include "BackupPeopleModel.h"
 
-#include "BackupDates.h"
 #include "Localize.h"
+#include "PPGResultInfo.h"
 
 namespace tessarin::excel {
 
@@ -13,11 +13,11 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
     case 2:
         return person.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                      : localized(QStringLiteral("IDS_STRING_FEMALE"));
-    case 3: return dayText(person.birthDate().date(), language);
+    case 3: return resultDayText(person.birthDate().date(), language);
     case 4:
         if (!person.measureTime)
             return std::nullopt;
-        return dayText(person.measureTime->date(), language);
+        return resultDayText(person.measureTime->date(), language);
     default: return std::nullopt;
     }
 }

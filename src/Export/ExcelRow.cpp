@@ -1,8 +1,8 @@
 #include "ExcelRow.h"
 
-#include "BackupDates.h"
 #include "CommentKeys.h"
 #include "Localize.h"
+#include "PPGResultInfo.h"
 #include "ResultValueRules.h"
 
 #include <cmath>
@@ -115,8 +115,8 @@ ExcelRow measurementRow(const UserInfo& person, const PPGResultInfo& measurement
     row.text(0, person.strID);
     row.text(1, person.strName);
     row.text(2, person.genderType == GanderType::Male ? texts.male : texts.female);
-    row.text(3, dayText(person.birthDate().date(), language));
-    row.text(4, dayAndTimeText(measurement.resultTime, language));
+    row.text(3, resultDayText(person.birthDate().date(), language));
+    row.text(4, measurement.resultTime.isValid() ? resultDateText(measurement.resultTime, language) : QString());
     row.number(5, double(person.age()));
     row.text(6, measureTimeText(measurement.measureMode));
     // A recording without a usable beat still scores like a person; its row says nothing.

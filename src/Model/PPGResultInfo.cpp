@@ -114,6 +114,18 @@ PPGResultInfo::PPGResultInfo(const QString& fileName)
     resultIndex = parseDecimal(pieces, 5).value_or(-1);
 }
 
+QString resultDayText(const QDate& date, LanguageType language)
+{
+    if (!date.isValid())
+        return {};
+    const QDateTime start = date.startOfDay();
+    QString text = resultDateText(start, language);
+    const QString time = start.toString(QStringLiteral(" HH:mm"));
+    if (text.endsWith(time))
+        text.chop(time.size());
+    return text;
+}
+
 QString resultDateText(const QDateTime& time, LanguageType language)
 {
     const int month = time.date().month();

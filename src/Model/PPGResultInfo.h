@@ -63,6 +63,9 @@ using PPGResultList = std::vector<std::shared_ptr<PPGResultInfo>>;
 
 // The date part of both titles.
 QString resultDateText(const QDateTime& time, LanguageType language);
+// The same rule for a day without its time (birth dates, days of the backup window); empty
+// for a date that is not valid.
+QString resultDayText(const QDate& date, LanguageType language);
 
 // Newest first, stable. Two measurements of the same minute: the higher index first, so
 // the latest recording is always at the front; equal time and index keep their order.

@@ -5,16 +5,6 @@
 
 namespace tessarin {
 
-QString birthDateText(const QDate& date, LanguageType language)
-{
-    // The date rule of every other screen, whose times a birth date does not have.
-    QString text = resultDateText(date.startOfDay(), language);
-    const QString time = date.startOfDay().toString(QStringLiteral(" HH:mm"));
-    if (text.endsWith(time))
-        text.chop(time.size());
-    return text;
-}
-
 QString peopleCellText(const UserInfo& user, int column, LanguageType language)
 {
     switch (column) {
@@ -26,7 +16,7 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
         return user.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                    : localized(QStringLiteral("IDS_STRING_FEMALE"));
     case 3:
-        return birthDateText(user.birthDate().date(), language);
+        return resultDayText(user.birthDate().date(), language);
     default:
         return {};
     }

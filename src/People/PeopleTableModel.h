@@ -19,9 +19,6 @@ inline constexpr std::array<const char*, 4> kPeopleColumnIdentifiers{"userNo", "
 // for every other gender, and the birth date written by the language setting.
 QString peopleCellText(const UserInfo& user, int column, LanguageType language);
 
-// "yyyy-MM-dd"; English "MMM-dd-yyyy", German "dd-MMM-yyyy".
-QString birthDateText(const QDate& date, LanguageType language);
-
 class PeopleTableModel : public QAbstractTableModel {
     Q_OBJECT
 
