@@ -4,7 +4,6 @@
 #include "Console.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 
 namespace tessarin::engine {
@@ -28,13 +27,6 @@ double clampedScore(double score)
     if (score < 2)
         return 2;
     return score;
-}
-
-std::string shortestDecimal(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include <array>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -48,6 +50,13 @@ void consoleLine(std::string_view text)
     std::string line(text);
     line += '\n';
     consoleWrite(line);
+}
+
+std::string shortestDecimal(double value)
+{
+    std::array<char, 32> buffer{};   // the longest shortest form of a double has 24 characters
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
 }
 
 ConsoleSink setConsoleSink(ConsoleSink sink)

@@ -18,6 +18,10 @@ void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // One line: the text followed by "\n".
 void consoleLine(std::string_view text);
 
+// The shortest decimal text that reads back as the same double ("0.14", "1e+16", "800"), for
+// numbers in console lines.
+std::string shortestDecimal(double value);
+
 // Replaces the sink; returns the previous one. An empty sink silences the console.
 ConsoleSink setConsoleSink(ConsoleSink sink);
 

@@ -1,20 +1,12 @@
 #include "ResultDump.h"
 
+#include "Console.h"
 #include "PPGResultInfo.h"
 
-#include <array>
-#include <charconv>
 #include <utility>
 
 namespace tessarin {
 namespace {
-
-std::string number(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
-}
 
 std::string modeName(MeasureMode mode)
 {
@@ -52,7 +44,7 @@ void appendAnalysis(std::vector<std::string>& lines, const PPGResult& r)
     };
     lines.emplace_back("  \u25BF ppgResult: PPGResult");
     for (const auto& [name, value] : values)
-        lines.push_back(std::string("    - ") + name + ": " + number(value));
+        lines.push_back(std::string("    - ") + name + ": " + shortestDecimal(value));
     const std::pair<const char*, std::string> lists[] = {
         {"nInterval", elements(r.nInterval)}, {"dPw", elements(r.dPw)},         {"dAccpw", elements(r.dAccpw)},
         {"dtype", elements(r.dtype)},         {"npParaX", elements(r.npParaX)}, {"dbpParaY", elements(r.dbpParaY)},
