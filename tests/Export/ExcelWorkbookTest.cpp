@@ -5,6 +5,7 @@
 #include "ExcelRow.h"
 #include "ExportTestSupport.h"
 #include "PulseWaveGenerator.h"
+#include "WidgetScreenshot.h"
 #include "XlsxReader.h"
 
 #include <QProcess>
@@ -37,18 +38,6 @@ std::vector<std::int32_t> designedWave(double bpm, std::size_t count)
     for (double v : generatePulseWaveAtRate(bpm, count).samples)
         samples.push_back(std::int32_t(std::lround(v)));
     return samples;
-}
-
-// Copies a written workbook into TESSARIN_SCREENSHOT_DIR when that names a folder, so a
-// developer can open it as the operator would. Does nothing otherwise.
-void keepForLooking(const QString& path, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QFile::remove(QDir(folder).filePath(name));
-    QFile::copy(path, QDir(folder).filePath(name));
 }
 
 class ExcelWorkbookTest : public ExportTestCase {
@@ -141,7 +130,7 @@ TEST_F(ExcelWorkbookTest, TwoPeoplesApgAndHrvMeasurementsReadBackCellByCell)
     // Only the workbook: nothing of its assembly is left beside it.
     EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.xlsx"});
 
-    keepForLooking(outPath(QStringLiteral("backup.xlsx")), QStringLiteral("excel_backup_recordings.xlsx"));
+    keepFileForLooking(outPath(QStringLiteral("backup.xlsx")), QStringLiteral("excel_backup_recordings.xlsx"));
     const auto workbook = readWorkbook(outPath(QStringLiteral("backup.xlsx")));
     ASSERT_TRUE(workbook);
     EXPECT_EQ(workbook->sheetNames, QStringList{"Sheet1"});

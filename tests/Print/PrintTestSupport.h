@@ -11,6 +11,7 @@
 #include "ReportPrintJob.h"
 #include "SetInfo.h"
 #include "UserInfo.h"
+#include "WidgetScreenshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,12 +168,7 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         lastPdf = path;
-        // Kept for a look when TESSARIN_SCREENSHOT_DIR names a folder, like the screens' pictures.
-        if (const QString keep = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR"); !keep.isEmpty()) {
-            QDir().mkpath(keep);
-            QFile::remove(QDir(keep).filePath(name));
-            QFile::copy(path, QDir(keep).filePath(name));
-        }
+        keepFileForLooking(path, name);
         return file.readAll();
     }
 

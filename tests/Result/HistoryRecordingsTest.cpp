@@ -14,6 +14,7 @@
 #include "ResultAdapters.h"
 #include "ResultScreenTestSupport.h"
 #include "SharedData.h"
+#include "WidgetScreenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,17 +34,6 @@ const char* const kRecordings[] = {
     "welltory_s17_15-60s_500hz_22500.i32",    "bidmc01_pleth_0-300s_500hz_150000.i32",
     "heartpy_data2_40-85s_500hz_22500.i32",
 };
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QPixmap picture = widget.grab();
-    EXPECT_EQ(picture.size(), widget.size());
-    const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 class HistoryRecordingsTest : public ::testing::Test {
 protected:

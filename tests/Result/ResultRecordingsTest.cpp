@@ -15,6 +15,7 @@
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
 #include "SharedData.h"
+#include "WidgetScreenshot.h"
 
 #include <QDir>
 #include <QLabel>
@@ -34,17 +35,6 @@ struct Recording {
 const Recording kApgRecording{"welltory_s06_15-60s_500hz_22500.i32", 22500};
 const Recording kThreeMinutes{"heartpy_data3_150-330s_500hz_90000.i32", 90000};
 const Recording kFiveMinutes{"bidmc01_pleth_0-300s_500hz_150000.i32", 150000};
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QPixmap picture = widget.grab();
-    EXPECT_EQ(picture.size(), widget.size());
-    const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 // The real store, counting the analyses it is asked for.
 class CountingStore final : public ResultSource {

@@ -5,6 +5,7 @@
 #include "HRVResultViewController.h"
 #include "Localize.h"
 #include "ResultScreenTestSupport.h"
+#include "WidgetScreenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -14,17 +15,6 @@
 
 namespace tessarin::testing {
 namespace {
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    const QPixmap picture = widget.grab();
-    EXPECT_EQ(picture.size(), widget.size());
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 TEST(ResultScreenshotTest, BothScreensInTwoLanguages)
 {
