@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "DataFolder.h"
+#include "Sql/SqlTableLayout.h"
 
 namespace tessarin {
 namespace {
@@ -47,6 +48,17 @@ void addPrefixMatch(std::vector<SqlCondition>& where, SqlColumn column, const st
         where.push_back(like(column, *text + QLatin1Char('%')));
 }
 
+// The table as the program makes it, and as a table found in the file must be to be used.
+// "INTEGER PRIMARY KEY" exactly: only that spelling makes "NO" the row number.
+constexpr SqlColumnDefinition kUserColumns[] = {{kNo, "INTEGER", "PRIMARY KEY AUTOINCREMENT NOT NULL"},
+                                                {kId, "TEXT", "NOT NULL"},
+                                                {kName, "TEXT", "NOT NULL"},
+                                                {kGender, "INTEGER", "NOT NULL"},
+                                                {kBirthYear, "INTEGER", "NOT NULL"},
+                                                {kBirthMonth, "INTEGER", "NOT NULL"},
+                                                {kBirthDay, "INTEGER", "NOT NULL"},
+                                                {kSaveTime, "TEXT"}};
+
 } // namespace
 
 UserManager::UserManager(const QString& path)
@@ -78,31 +90,63 @@ std::optional<QDateTime> UserManager::saveTimeFromText(const QString& text)
 
 void UserManager::printError()
 {
-    consoleLine(m_database.errorMessage().toStdString());
+    m_failure = m_database.errorMessage();
+    consoleLine(m_failure.toStdString());
 }
 
 void UserManager::createTable()
 {
     if (!isOpen())
         return;
-    // "INTEGER PRIMARY KEY" exactly: only that spelling makes "NO" the row number.
-    const SqlQuery create = createTableQuery(kUserTable, {{kNo, "INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL"},
-                                                          {kId, "TEXT NOT NULL"},
-                                                          {kName, "TEXT NOT NULL"},
-                                                          {kGender, "INTEGER NOT NULL"},
-                                                          {kBirthYear, "INTEGER NOT NULL"},
-                                                          {kBirthMonth, "INTEGER NOT NULL"},
-                                                          {kBirthDay, "INTEGER NOT NULL"},
-                                                          {kSaveTime, "TEXT"}});
-    if (m_database.execute(create))
+    if (m_database.execute(createTableQuery(kUserTable, kUserColumns)))
         consoleLine("Created User Table!!");
     else
         printError();
+    // The table found is checked now, at start-up; a file that could not be read has had
+    // its error printed above, and is checked again when it is next used.
+    m_tableState = TableState::Unchecked;
+    checkTable(Reporting::LayoutOnly);
+}
+
+void UserManager::checkTable(Reporting reporting)
+{
+    const TableLayoutCheck check = checkTableLayout(m_database, kUserTable, kUserColumns);
+    switch (check.outcome) {
+    case TableLayoutCheck::Outcome::Fits:
+        m_tableState = TableState::Usable;
+        return;
+    case TableLayoutCheck::Outcome::DoesNotFit:
+        // A table of another layout stays as it is, and stays unused while this store lives.
+        m_tableState = TableState::Unusable;
+        m_tableProblem = check.problem;
+        consoleLine(check.problem.toStdString());
+        return;
+    case TableLayoutCheck::Outcome::Missing:
+    case TableLayoutCheck::Outcome::Unreadable:
+        m_failure = check.problem;
+        if (reporting == Reporting::Everything)
+            consoleLine(check.problem.toStdString());
+        return;
+    }
+}
+
+bool UserManager::beginOperation()
+{
+    m_failure.clear();
+    if (!isOpen()) {
+        m_failure = m_database.errorMessage();
+        return false;
+    }
+    if (m_tableState == TableState::Unchecked)
+        checkTable(Reporting::Everything);
+    if (m_tableState == TableState::Unusable)
+        m_failure = m_tableProblem;
+    return m_tableState == TableState::Usable;
 }
 
 std::int64_t UserManager::insertUser(const UserInfo& user)
 {
-    if (!isOpen() || user.genderType == GanderType::All)
+    if (user.genderType == GanderType::All || !beginOperation())
         return -1;
     if (!m_database.execute(insertQuery(kUserTable, personColumns(user)))) {
         printError();
@@ -120,7 +164,7 @@ std::int64_t UserManager::insertUser(const UserInfo& user)
 UserListAnswer UserManager::readUsers(const SqlQuery& query, SaveTimeReading saveTime,
                                      std::optional<GanderType> unknownGender)
 {
-    if (!isOpen())
+    if (!beginOperation())
         return std::nullopt;
     UserList users;
     SqlStatement statement = m_database.run(query);
@@ -192,7 +236,7 @@ UserLookup UserManager::findUserByID(const QString& id)
 
 bool UserManager::updateSaveTime(std::int64_t userNO, const QDateTime& time)
 {
-    if (!isOpen())
+    if (!beginOperation())
         return false;
     if (!m_database.execute(updateQuery(kUserTable, {{kSaveTime, saveTimeText(time)}}, {equals(kNo, userNO)}))) {
         printError();
@@ -204,7 +248,7 @@ bool UserManager::updateSaveTime(std::int64_t userNO, const QDateTime& time)
 
 bool UserManager::updateUser(const UserInfo& user)
 {
-    if (!isOpen() || user.genderType == GanderType::All)
+    if (user.genderType == GanderType::All || !beginOperation())
         return false;
     if (!m_database.execute(updateQuery(kUserTable, personColumns(user), {equals(kNo, user.userNO)}))) {
         printError();
@@ -216,7 +260,7 @@ bool UserManager::updateUser(const UserInfo& user)
 
 bool UserManager::deleteUser(std::int64_t userNO)
 {
-    if (!isOpen())
+    if (!beginOperation())
         return false;
     if (!m_database.execute(deleteQuery(kUserTable, {equals(kNo, userNO)})))
         printError();

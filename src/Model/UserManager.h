@@ -9,6 +9,12 @@
 // could not answer (no connection, a database another copy holds locked for too long, a
 // damaged file), so that a screen never shows "nobody" or takes a chart ID for free
 // because of an error. A database locked by another connection is waited for first.
+// `failureReason()` then says why, as the console was told ("file is not a database").
+//
+// A table "USERINFO" found in the file is checked at start-up against the table the store
+// makes (SqlTableLayout.h): one that lacks a column the store reads or writes, or has one
+// of another type, is never read as people nor written to; every operation fails with
+// that cause, and the file stays as it is. Columns of its own beyond these are left alone.
 //
 // Person numbers are never given twice (AUTOINCREMENT), so files left behind by a deleted
 // person can never attach to a new one. "SaveTime" holds UTC text "yyyy-MM-ddTHH:mm:ss",
@@ -58,7 +64,13 @@ public:
 
     bool isOpen() const { return m_database.isOpen(); }
 
-    // Makes the table; on a later start prints the database's "already exists" error.
+    // Why the last operation that failed could not be done: the database's error, the
+    // table's unfit column, or why the file could not be opened. Empty when the operation
+    // merely found nothing to change.
+    const QString& failureReason() const { return m_failure; }
+
+    // Makes the table; on a later start prints the database's "already exists" error. Then
+    // checks the table found, and prints what keeps it from being used.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored).
     std::int64_t insertUser(const UserInfo& user);
@@ -87,8 +99,17 @@ private:
     UserListAnswer readUsers(const sql::SqlQuery& query, SaveTimeReading saveTime,
                              std::optional<GanderType> unknownGender = std::nullopt);
     void printError();
+    // Whether the store may go on: open, with a table that fits. Clears the last failure.
+    bool beginOperation();
+    enum class Reporting { LayoutOnly, Everything };
+    void checkTable(Reporting reporting);
+
+    enum class TableState { Unchecked, Usable, Unusable };
 
     sql::SqlDatabase m_database;
+    TableState m_tableState = TableState::Unchecked;
+    QString m_tableProblem;
+    QString m_failure;
 };
 
 } // namespace tessarin

@@ -1,4 +1,5 @@
 #include "Sql/SqlDatabase.h"
+#include "Sql/SqlTableLayout.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,6 +55,39 @@ TEST_F(SqlLayerTest, RefusesASecondStatementAndMismatchedValues)
     EXPECT_TRUE(m_database.prepare("SELECT 1;  \n").isValid());
     EXPECT_FALSE(m_database.execute({R"(INSERT INTO "T" ("A") VALUES (?))", {}}));
     EXPECT_FALSE(m_database.execute({"SELEC nonsense", {}}));
+}
+
+TEST_F(SqlLayerTest, ANameTheTableLacksFailsInsteadOfReadingAsText)
+{
+    ASSERT_TRUE(m_database.execute(insertQuery(kTable, {{kA, std::int64_t(1)}, {kB, QString("b")}})));
+    // sqlite3's default reads "C" as the text 'C' here, and answers a row.
+    EXPECT_FALSE(m_database.run({R"(SELECT "A", "C" FROM "T")", {}}).isValid());
+    EXPECT_EQ(m_database.errorMessage().toStdString(), "no such column: C");
+    EXPECT_FALSE(m_database.execute({R"(UPDATE "T" SET "B" = ? WHERE "C" = 'C')", {QString("x")}}));
+    EXPECT_EQ(m_database.errorMessage().toStdString(), "no such column: C");
+    // In a definition too: an index over a text instead of over a column.
+    EXPECT_FALSE(m_database.execute({R"(CREATE INDEX "I" ON "T" ("C"))", {}}));
+    EXPECT_EQ(m_database.errorMessage().toStdString(), "no such column: C");
+}
+
+TEST(SqlAffinityTest, DeclaredTypesFollowSqliteRules)
+{
+    // The examples of sqlite3's "Datatypes" page, and the traps of its rule order.
+    const std::pair<const char*, SqlAffinity> cases[] = {
+        {"INTEGER", SqlAffinity::Integer},        {"int", SqlAffinity::Integer},
+        {"TINYINT", SqlAffinity::Integer},        {"UNSIGNED BIG INT", SqlAffinity::Integer},
+        {"INT8", SqlAffinity::Integer},           {"CHARINT", SqlAffinity::Integer},
+        {"FLOATING POINT", SqlAffinity::Integer}, {"TEXT", SqlAffinity::Text},
+        {"VARCHAR(255)", SqlAffinity::Text},      {"NATIVE CHARACTER(70)", SqlAffinity::Text},
+        {"clob", SqlAffinity::Text},              {"BLOB", SqlAffinity::Blob},
+        {"", SqlAffinity::Blob},                  {"REAL", SqlAffinity::Real},
+        {"DOUBLE PRECISION", SqlAffinity::Real},  {"FLOAT", SqlAffinity::Real},
+        {"NUMERIC", SqlAffinity::Numeric},        {"DECIMAL(10,5)", SqlAffinity::Numeric},
+        {"BOOLEAN", SqlAffinity::Numeric},        {"DATETIME", SqlAffinity::Numeric},
+        {"STRING", SqlAffinity::Numeric},
+    };
+    for (const auto& [declared, affinity] : cases)
+        EXPECT_EQ(affinityOf(QLatin1String(declared)), affinity) << declared;
 }
 
 TEST(SqlDatabaseTest, UnopenablePathLeavesNoConnection)

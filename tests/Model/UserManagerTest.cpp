@@ -3,7 +3,10 @@
 #include "Console.h"
 #include "ModelTestCase.h"
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace tessarin {
 namespace {
@@ -299,6 +302,152 @@ TEST_F(UserManagerTest, GarbageTruncatedAndEmptyDatabaseFiles)
     auto manager = open();
     EXPECT_EQ(m_console.text(), "Created User Table!!\n");
     EXPECT_EQ(manager->insertUser(person("A", "B")), 1);
+}
+
+// The store's own columns (without NOT NULL, so that a row of nothing but its number can
+// be put in), to be changed one at a time.
+constexpr char kOwnColumns[] = R"("NO" INTEGER PRIMARY KEY AUTOINCREMENT, "ID" TEXT, "Name" TEXT, "Gender" INTEGER,
+    "Birth_Year" INTEGER, "Birth_Month" INTEGER, "Birth_Day" INTEGER, "SaveTime" TEXT)";
+
+// Makes the file a database with the statements given, as another program would.
+void makeDatabase(const QString& path, const QString& statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statements.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Overwrites the pages that hold the rows of USERINFO, as a disk that lost them would.
+void damageTheRows(const QString& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'USERINFO'", -1, &statement,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const qint64 rootPage = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
+    ASSERT_EQ(file.write(QByteArray(pageSize, char(0xA5))), pageSize);
+}
+
+TEST_F(UserManagerTest, ATableOfAnotherLayoutOrADamagedFileIsRefusedWithItsCauseAndKeepsEveryByte)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* cause;
+    };
+    const auto tableOf = [](QString columns) {
+        return [columns](const QString& path) {
+            makeDatabase(path, "CREATE TABLE USERINFO (" + columns + ");"
+                               "INSERT INTO USERINFO (rowid) VALUES (1);");
+        };
+    };
+    QString ownColumns = QString::fromLatin1(kOwnColumns);
+    const Case cases[] = {
+        {"a foreign table", tableOf("x TEXT, y INTEGER"), "table USERINFO has no column named NO"},
+        {"no SaveTime", tableOf(QString(ownColumns).remove(QStringLiteral(", \"SaveTime\" TEXT"))),
+         "table USERINFO has no column named SaveTime"},
+        {"a birth year of text", tableOf(QString(ownColumns).replace("\"Birth_Year\" INTEGER", "\"Birth_Year\" TEXT")),
+         "column Birth_Year of table USERINFO is declared TEXT, not as INTEGER"},
+        // A number column would read the chart ID "007" back as "7".
+        {"a chart ID of numbers", tableOf(QString(ownColumns).replace("\"ID\" TEXT", "\"ID\" NUMERIC")),
+         "column ID of table USERINFO is declared NUMERIC, not as TEXT"},
+        {"a name without a type", tableOf(QString(ownColumns).replace("\"Name\" TEXT", "\"Name\"")),
+         "column Name of table USERINFO is declared without a type, not as TEXT"},
+        // Inserts would leave the person number empty.
+        {"a person number that is not the row number",
+         tableOf(QString(ownColumns).remove(" PRIMARY KEY AUTOINCREMENT")),
+         "column NO of table USERINFO is not its INTEGER PRIMARY KEY"},
+        {"random bytes", [](const QString& path) { writeFile(path, QByteArray(8192, char(0x5A))); },
+         "file is not a database"},
+        {"damaged rows",
+         [](const QString& path) {
+             {
+                 UserManager store(path);
+                 store.createTable();
+                 for (int i = 0; i < 20; ++i)
+                     store.insertUser(person(QString::number(i), "Name"));
+             }
+             damageTheRows(path);
+         },
+         "database disk image is malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_path);
+        c.make(m_path);
+        const QByteArray before = readFile(m_path);
+        ASSERT_FALSE(before.isEmpty());
+        m_console.clear();
+        {
+            auto manager = open();
+            const auto saysTheCause = [&] { EXPECT_EQ(manager->failureReason().toStdString(), c.cause); };
+            EXPECT_FALSE(manager->getAllUsers().has_value());
+            saysTheCause();
+            EXPECT_FALSE(manager->searchUsers("", "", GanderType::All, 0, 0, 0).has_value());
+            saysTheCause();
+            EXPECT_FALSE(manager->searchUsersInRange({}).has_value());
+            saysTheCause();
+            EXPECT_TRUE(manager->findUserByID("x").failed);
+            saysTheCause();
+            EXPECT_EQ(manager->insertUser(person("N1", "New")), -1);
+            saysTheCause();
+            UserInfo first = person("N1", "New");
+            first.userNO = 1;
+            EXPECT_FALSE(manager->updateUser(first));
+            saysTheCause();
+            EXPECT_FALSE(manager->updateSaveTime(1, QDateTime::currentDateTime()));
+            saysTheCause();
+            EXPECT_FALSE(manager->deleteUser(1));
+            saysTheCause();
+            EXPECT_THAT(m_console.text(), ::testing::HasSubstr(c.cause));
+        }
+        EXPECT_TRUE(readFile(m_path) == before) << "the file was changed";
+    }
+}
+
+TEST_F(UserManagerTest, ATableWithColumnsOfItsOwnOrOtherSpellingsOfTheTypesIsUsed)
+{
+    // The first program's table (no AUTOINCREMENT), types spelled otherwise, a name in
+    // other letter case and a column of the file's own, which keeps its value.
+    makeDatabase(m_path, R"(CREATE TABLE USERINFO ("NO" INTEGER PRIMARY KEY NOT NULL, "ID" VARCHAR(40) NOT NULL,
+                            "Name" NVARCHAR(80) NOT NULL, "Gender" TINYINT NOT NULL, "Birth_Year" BIGINT NOT NULL,
+                            "Birth_Month" INT NOT NULL, "Birth_Day" INT NOT NULL, "savetime" TEXT, "Note" TEXT);
+                            INSERT INTO USERINFO VALUES (1, '007', 'Ahn', 1, 1970, 1, 2, NULL, 'kept');)");
+    auto manager = open();
+    EXPECT_EQ(m_console.text(), "table \"USERINFO\" already exists\n");
+    const UserList all = manager->getAllUsers().value();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->strID, "007");
+    EXPECT_EQ(manager->insertUser(person("B2", "Baek")), 2);
+    UserInfo renamed = *all[0];
+    renamed.strName = "Ahn Minho";
+    EXPECT_TRUE(manager->updateUser(renamed));
+    EXPECT_TRUE(manager->updateSaveTime(1, QDateTime(QDate(2024, 6, 1), QTime(9, 0), Qt::UTC)));
+    EXPECT_EQ(names(manager->searchUsersInRange({})), QStringList{"Ahn Minho"});
+    EXPECT_TRUE(manager->failureReason().isEmpty());
+    manager.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Note FROM USERINFO ORDER BY NO", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "kept");
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_type(statement, 0), SQLITE_NULL);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 TEST(UserInfoTest, BirthDateAndAge)

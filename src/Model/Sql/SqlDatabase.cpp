@@ -6,7 +6,24 @@
 
 #include <sqlite3.h>
 
+// Switching off double-quoted text literals came with sqlite3 3.29.
+static_assert(SQLITE_VERSION_NUMBER >= 3029000, "sqlite3 3.29 or later is needed");
+
 namespace tessarin::sql {
+namespace {
+
+// sqlite3 reads a double-quoted name that matches no column as a text literal, so a query
+// over a table of another layout would answer with its own column names as values. Off,
+// such a query fails with "no such column". A library that cannot switch it off is refused.
+bool refuseDoubleQuotedText(sqlite3* connection)
+{
+    for (const int option : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL})
+        if (sqlite3_db_config(connection, option, 0, static_cast<int*>(nullptr)) != SQLITE_OK)
+            return false;
+    return true;
+}
+
+} // namespace
 
 void SqlDatabase::Close::operator()(sqlite3* connection) const
 {
@@ -22,16 +39,21 @@ SqlDatabase::SqlDatabase(const QString& path)
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (result == SQLITE_OK) {
-        m_connection.reset(connection);
-        // Another connection's write holds the file for a moment; waiting for it is better
-        // than a failed read that looks like an empty table, or a lost insert.
-        sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+    if (result != SQLITE_OK) {
+        // sqlite3 hands out a handle even when opening fails; it holds the reason.
+        m_openError = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
+        sqlite3_close(connection);
         return;
     }
-    // sqlite3 hands out a handle even when opening fails; it holds the reason.
-    m_openError = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
-    sqlite3_close(connection);
+    if (!refuseDoubleQuotedText(connection)) {
+        m_openError = QStringLiteral("this sqlite3 library cannot refuse double-quoted text literals");
+        sqlite3_close(connection);
+        return;
+    }
+    m_connection.reset(connection);
+    // Another connection's write holds the file for a moment; waiting for it is better
+    // than a failed read that looks like an empty table, or a lost insert.
+    sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
 }
 
 QString SqlDatabase::errorMessage() const

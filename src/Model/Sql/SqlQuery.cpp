@@ -40,18 +40,25 @@ SqlCondition isNotEmpty(SqlColumn column)
     return {std::move(text), {}};
 }
 
-SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns)
+SqlQuery createTableQuery(SqlTable table, std::span<const SqlColumnDefinition> columns)
 {
     SqlQuery query{"CREATE TABLE " + table.quoted() + " (", {}};
     bool first = true;
-    for (const auto& [column, type] : columns) {
+    for (const auto& [column, type, constraints] : columns) {
         if (!first)
             query.text += ", ";
         first = false;
         query.text += column.quoted() + " " + type.text();
+        if (*constraints.text())
+            query.text += std::string(" ") + constraints.text();
     }
     query.text += ")";
     return query;
+}
+
+SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns)
+{
+    return createTableQuery(table, std::span(columns.begin(), columns.size()));
 }
 
 SqlQuery insertQuery(SqlTable table, const SqlAssignments& values)
@@ -99,6 +106,12 @@ SqlQuery deleteQuery(SqlTable table, const std::vector<SqlCondition>& where)
     SqlQuery query{"DELETE FROM " + table.quoted(), {}};
     appendWhere(query, where);
     return query;
+}
+
+SqlQuery tableColumnsQuery(SqlTable table)
+{
+    // The table's name is a value of the table-valued pragma, bound like any other.
+    return {R"(SELECT "name", "type", "pk" FROM pragma_table_info(?))", {QString::fromLatin1(table.name())}};
 }
 
 } // namespace tessarin::sql

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     consteval SqlIdentifier(const char* name) : m_name(name) {}
     // Double-quoted; the literal names hold no quote.
     std::string quoted() const { return std::string("\"") + m_name + "\""; }
+    const char* name() const { return m_name; }
 
 private:
     const char* m_name;
@@ -30,19 +32,30 @@ private:
 using SqlTable = SqlIdentifier;
 using SqlColumn = SqlIdentifier;
 
-// A column's type and constraints in a CREATE TABLE, again only a literal.
+// A column's declared type in a CREATE TABLE ("INTEGER", "TEXT"), again only a literal.
 class SqlColumnType {
 public:
-    consteval SqlColumnType(const char* definition) : m_definition(definition) {}
-    const char* text() const { return m_definition; }
+    consteval SqlColumnType(const char* declaredType) : m_declaredType(declaredType) {}
+    const char* text() const { return m_declaredType; }
 
 private:
-    const char* m_definition;
+    const char* m_declaredType;
+};
+
+// The constraints after the type ("PRIMARY KEY AUTOINCREMENT NOT NULL"), only a literal.
+class SqlColumnConstraints {
+public:
+    consteval SqlColumnConstraints(const char* constraints) : m_constraints(constraints) {}
+    const char* text() const { return m_constraints; }
+
+private:
+    const char* m_constraints;
 };
 
 struct SqlColumnDefinition {
     SqlColumn column;
     SqlColumnType type;
+    SqlColumnConstraints constraints = "";
 };
 
 struct SqlQuery {
@@ -66,6 +79,7 @@ SqlCondition isNotEmpty(SqlColumn column);
 
 using SqlAssignments = std::vector<std::pair<SqlColumn, SqlValue>>;
 
+SqlQuery createTableQuery(SqlTable table, std::span<const SqlColumnDefinition> columns);
 SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns);
 SqlQuery insertQuery(SqlTable table, const SqlAssignments& values);
 // The conditions are joined by AND; none selects every row.
@@ -73,5 +87,9 @@ SqlQuery selectQuery(SqlTable table, std::initializer_list<SqlColumn> columns, c
                      std::optional<SqlColumn> orderBy = std::nullopt);
 SqlQuery updateQuery(SqlTable table, const SqlAssignments& values, const std::vector<SqlCondition>& where);
 SqlQuery deleteQuery(SqlTable table, const std::vector<SqlCondition>& where);
+// The columns of `table` as the database file declares them, one row each in their order:
+// name, declared type ('' when none) and place in the primary key (0 when not in it).
+// No rows when the file holds no such table.
+SqlQuery tableColumnsQuery(SqlTable table);
 
 } // namespace tessarin::sql
