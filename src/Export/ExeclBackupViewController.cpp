@@ -1,6 +1,7 @@
 #include "ExeclBackupViewController.h"
 
 #include "Alert.h"
+#include "AlertHelpers.h"
 #include "BackupFilterRules.h"
 #include "BackupPeopleModel.h"
 #include "Clock.h"
@@ -196,7 +197,7 @@ void ExeclBackupViewController::clickSearch()
     const UserListAnswer found = excel::searchPeople(services_.people, excel::searchArguments(filters));
     if (!found) {
         platform::Alert alert;
-        alert.informativeText = text("IDS_MEMBER_LOAD_FAIL");
+        alert.informativeText = withCause(text("IDS_MEMBER_LOAD_FAIL"), services_.people.failureReason());
         alert.alertStyle = platform::AlertStyle::Warning;
         alert.addButton(QStringLiteral("OK"));
         alert.runModal();

@@ -37,6 +37,11 @@ void UserInfoViewController::say(const char* key)
     notify(localized(QLatin1String(key)));
 }
 
+void UserInfoViewController::sayStoreFailure(const char* key)
+{
+    notify(withCause(localized(QLatin1String(key)), m_services.users.failureReason()));
+}
+
 bool UserInfoViewController::passesPersonChecks(const UserInfo& user)
 {
     const std::optional<QString> failure = people::personCheckFailure(user);
@@ -75,7 +80,7 @@ void UserInfoViewController::registerFromForm()
     // A store that cannot answer proves nothing: the chart ID may be taken.
     const UserLookup owner = m_services.users.findUserByID(idTextField->text());
     if (owner.failed) {
-        say("IDS_MEMBER_LOAD_FAIL");
+        sayStoreFailure("IDS_MEMBER_LOAD_FAIL");
         return;
     }
     if (owner.user) {
@@ -92,7 +97,7 @@ void UserInfoViewController::registerFromForm()
     const std::int64_t number = m_services.users.insertUser(*person);
     if (number < 0) {
         // A recording of a person without a number could never be listed again.
-        say("IDS_MEMBER_INSERT_FAIL");
+        sayStoreFailure("IDS_MEMBER_INSERT_FAIL");
         return;
     }
     person->userNO = number;
@@ -129,7 +134,7 @@ void UserInfoViewController::clickUpdate()
         return;
     const UserLookup owner = m_services.users.findUserByID(idTextField->text());
     if (owner.failed) {
-        say("IDS_MEMBER_LOAD_FAIL");
+        sayStoreFailure("IDS_MEMBER_LOAD_FAIL");
         return;
     }
     if (owner.user && owner.user->userNO != person->userNO) {
@@ -174,7 +179,7 @@ void UserInfoViewController::deleteSelected(const std::shared_ptr<UserInfo>& per
     // The files go only once the row is gone, so a failed deletion never leaves a listed
     // person whose measurements have vanished.
     if (!m_services.users.deleteUser(person->userNO)) {
-        say("IDS_MEMBER_DELETE_FAIL");
+        sayStoreFailure("IDS_MEMBER_DELETE_FAIL");
         return;
     }
     const bool filesRemoved = m_services.results->deleteUserFiles(*person);

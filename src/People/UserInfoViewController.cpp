@@ -209,7 +209,7 @@ void UserInfoViewController::showUsers(const UserListAnswer& users)
     // live search asks at every keystroke: one alert tells of a store that keeps failing.
     if (!users) {
         if (!m_listFailureTold)
-            say("IDS_MEMBER_LOAD_FAIL");
+            sayStoreFailure("IDS_MEMBER_LOAD_FAIL");
         m_listFailureTold = true;
         return;
     }

@@ -7,8 +7,10 @@
 // on to measuring; result opens the person's latest results.
 //
 // A list or a chart-ID check that the store cannot answer is told with an alert
-// ("IDS_MEMBER_LOAD_FAIL", once while the list keeps failing): the rows shown stay, and
-// nobody is registered or saved over a chart ID that might be taken.
+// ("IDS_MEMBER_LOAD_FAIL", once while the list keeps failing) that names the store's cause
+// ("file is not a database", a column its table lacks): the rows shown stay, and nobody is
+// registered or saved over a chart ID that might be taken. A table the store refuses lists
+// nobody, and registration, update and deletion are refused the same way.
 //
 // Only the operator's own actions reach the handlers (textEdited, clicked, activated):
 // filling the form from a chosen row never counts as an edit and never writes into the
@@ -94,6 +96,8 @@ private:
     void registerFromForm();
     void deleteSelected(const std::shared_ptr<UserInfo>& person);
     void say(const char* key);
+    // The key's text and the cause the people store gave for its last failure.
+    void sayStoreFailure(const char* key);
 
     PeopleScreenServices m_services;
 

@@ -72,4 +72,9 @@ bool askForPassword(const QString& message, const QString& informative, const De
     return passwords.verify(typed);
 }
 
+QString withCause(const QString& text, const QString& cause)
+{
+    return cause.isEmpty() ? text : text + QStringLiteral("\n\n") + cause;
+}
+
 } // namespace tessarin

@@ -27,4 +27,9 @@ std::pair<bool, QString> askForText(const QString& message, const QString& infor
 bool askForPassword(const QString& message, const QString& informative,
                     const DeletePasswordStore& passwords = DeletePasswordStore());
 
+// An alert's informative text about a failure: `text`, then the cause that was given (a
+// store's own words, as the console has them) as a paragraph of its own; `text` alone when
+// none was given.
+QString withCause(const QString& text, const QString& cause);
+
 } // namespace tessarin

@@ -166,7 +166,8 @@ TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.shown()[0].informativeText, localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")));
+    EXPECT_EQ(alerts.shown()[0].informativeText,
+              localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")) + "\n\ndatabase is locked");
     EXPECT_EQ(search(), QStringList{});
 }
 

@@ -3,6 +3,9 @@
 // buttons with and without a valid selected person.
 #include "PeopleScreenFixture.h"
 
+#include "AlertDialog.h"
+#include "WidgetScreenshot.h"
+
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
@@ -126,7 +129,7 @@ TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
     fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
              QStringLiteral("1990"));
     clickNext();
-    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INSERT_FAIL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_INSERT_FAIL") + "\n\nfull"});
     EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_TRUE(selectedTabs.isEmpty());
 }
@@ -139,16 +142,67 @@ TEST_F(UserInfoEditor, AStoreThatCannotAnswerIsNeverTakenForNobody)
     storeOverride = &broken;
     dropScreen();
     screen();
-    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});   // on appearing, once
+    const QString failure = text("IDS_MEMBER_LOAD_FAIL") + "\n\nunable to open database file";
+    EXPECT_EQ(newAlerts(), QStringList{failure});   // on appearing, once
     // Typing searches at every key; the failing store is not told again and again.
     fillForm(QStringLiteral("K100"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
              QStringLiteral("1990"));
     EXPECT_TRUE(newAlerts().isEmpty());
     // The chart ID may be taken: nothing is registered and the screen stays.
     clickNext();
-    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});
+    EXPECT_EQ(newAlerts(), QStringList{failure});
     EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, ATableOfAnotherLayoutListsNobodyAndRefusesEveryChangeWithTheCause)
+{
+    // Another program's table of the same name, with a row that must not read as a person.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tessarin.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE USERINFO (x TEXT, y INTEGER); INSERT INTO USERINFO VALUES ('a', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    UserManager foreign(path);
+    foreign.createTable();
+    storeOverride = &foreign;
+    dropScreen();
+    screen();
+
+    const QString failure = text("IDS_MEMBER_LOAD_FAIL") + "\n\ntable USERINFO has no column named NO";
+    EXPECT_EQ(newAlerts(), QStringList{failure});
+    EXPECT_EQ(table().model()->rowCount(), 0);
+    EXPECT_FALSE(button("btnUpdate").isEnabled());
+    EXPECT_FALSE(button("btnDelete").isEnabled());
+    QApplication::processEvents();
+    saveScreenshot(screen(), QStringLiteral("people-foreign-table"));
+    {
+        platform::Alert shown;
+        shown.informativeText = lastAlert().informativeText;
+        shown.addButton(QStringLiteral("OK"));
+        platform::AlertDialog dialog(shown);
+        dialog.adjustSize();
+        saveScreenshot(dialog, QStringLiteral("people-foreign-table-alert"));
+    }
+
+    // Registering is refused the same way, and the table stays as it was.
+    fillForm(QStringLiteral("P1"), QStringLiteral("Park"), "femaleRadio", QStringLiteral("Jan"),
+             QStringLiteral("01"), QStringLiteral("1990"));
+    EXPECT_TRUE(newAlerts().isEmpty());   // the live search does not repeat the alert
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{failure});
+    EXPECT_EQ(state->selectedUserInfo, nullptr);
+    EXPECT_TRUE(selectedTabs.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before) << "the file was changed";
 }
 
 TEST_F(UserInfoEditor, ALockedDatabaseKeepsTheRowsShown)
@@ -159,7 +213,7 @@ TEST_F(UserInfoEditor, ALockedDatabaseKeepsTheRowsShown)
     ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     type(idField(), QStringLiteral("X"));   // answered, this would list nobody
-    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL")});
+    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_LOAD_FAIL") + "\n\ndatabase is locked"});
     EXPECT_EQ(listedIDs(), (QStringList{"K100", "K200"}));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
