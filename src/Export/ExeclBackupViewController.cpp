@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
@@ -249,7 +250,16 @@ void ExeclBackupViewController::exportExcel()
     const std::optional<QString> chosenPath = services_.savePanel.chooseSavePath(this, request);
     if (!chosenPath || chosenPath->isEmpty())
         return;
-    const QString path = platform::pathWithSuffix(*chosenPath, request.fileType);
+    // The panel asked about the name it checked; a file that the added suffix names is asked
+    // about here, and "Cancel" writes nothing.
+    const auto mayReplace = [](const QString& existing) {
+        return confirmAlert(QString(),
+                            localizedFormat(QStringLiteral("IDS_EXCEL_REPLACE"), {QFileInfo(existing).fileName()}));
+    };
+    const std::optional<QString> writable = platform::pathToWrite(*chosenPath, request.fileType, mayReplace);
+    if (!writable)
+        return;
+    const QString path = *writable;
     pAlert_->setInformativeText(QString::fromLatin1(kProgressText));
     const excel::ExportOutcome outcome = pAlert_->runWhileShown(
         this, [&] { return excel::writeExcelBackup(path, chosen, services_.measurements, language()); });

@@ -1,6 +1,7 @@
 #include "SavePanel.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tessarin::platform {
 
@@ -25,13 +26,23 @@ std::optional<QString> FileDialogSavePanel::chooseSavePath(QWidget* parent, cons
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return std::nullopt;
-    return pathWithSuffix(chosen.front(), request.fileType);
+    // The dialog asked about this name; the suffix is added where the save asks about its own.
+    return chosen.front();
 }
 
 QString pathWithSuffix(const QString& path, const QString& fileType)
 {
     const QString suffix = QLatin1Char('.') + fileType;
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+std::optional<QString> pathToWrite(const QString& checkedPath, const QString& fileType,
+                                   const ReplaceQuestion& mayReplace)
+{
+    const QString path = pathWithSuffix(checkedPath, fileType);
+    if (path != checkedPath && QFileInfo::exists(path) && !mayReplace(path))
+        return std::nullopt;
+    return path;
 }
 
 } // namespace tessarin::platform

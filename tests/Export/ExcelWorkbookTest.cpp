@@ -265,6 +265,47 @@ TEST_F(ExcelWorkbookTest, TheChosenNameAlwaysEndsInXlsx)
     EXPECT_EQ(written, (QStringList{"Upper.XLSX", "notes.txt.xlsx", "plain.xlsx"}));
 }
 
+TEST_F(ExcelWorkbookTest, AFileThatTheAddedSuffixNamesIsReplacedOnlyWhenTheOperatorSaysSo)
+{
+    const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
+    storeSamples(kim, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    const QByteArray earlier("an earlier workbook");
+    QFile existing(outPath(QStringLiteral("notes.txt.xlsx")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write(earlier);
+    existing.close();
+    const auto bytesThere = [&] {
+        QFile file(outPath(QStringLiteral("notes.txt.xlsx")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The panel checked "notes.txt"; the file to be replaced is another one. "Cancel": nothing.
+    alerts.answer(1);
+    exportEveryone(outPath(QStringLiteral("notes.txt")));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].messageText, "");
+    EXPECT_EQ(alerts.shown()[0].informativeText,
+              "A file named \u201Cnotes.txt.xlsx\u201D already exists. Do you want to replace it?");
+    EXPECT_EQ(alerts.shown()[0].buttonTitles, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(bytesThere(), earlier);
+    EXPECT_EQ(sheets.begun, 0);
+    EXPECT_TRUE(measurements.analysed.empty());
+    EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt.xlsx"});
+
+    // "OK": the workbook takes its place.
+    alerts.answer(0);
+    exportEveryone(outPath(QStringLiteral("notes.txt")));
+    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_NE(bytesThere(), earlier);
+    EXPECT_TRUE(readWorkbook(outPath(QStringLiteral("notes.txt.xlsx"))));
+
+    // The name the panel checked itself, and a suffix that names no file, are not asked about.
+    exportEveryone(outPath(QStringLiteral("notes.txt.xlsx")));
+    exportEveryone(outPath(QStringLiteral("other.txt")));
+    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_TRUE(readWorkbook(outPath(QStringLiteral("other.txt.xlsx"))));
+}
+
 TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));

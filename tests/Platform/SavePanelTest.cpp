@@ -27,6 +27,39 @@ TEST(SavePanel, EveryChosenNameEndsInTheFileType)
         EXPECT_EQ(pathWithSuffix(QLatin1String(path), QStringLiteral("xlsx")), QLatin1String(expected)) << path;
 }
 
+TEST(SavePanel, AFileThatOnlyTheAddedTypeNamesIsReplacedOnlyWhenAllowed)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"notes.txt.xlsx", "plain.xlsx"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* checked;
+        const char* written;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"notes.txt", "notes.txt.xlsx", true},
+        {"plain", "plain.xlsx", true},
+        {"plain.xlsx", "plain.xlsx", false},   // the panel asked about this one itself
+        {"fresh.txt", "fresh.txt.xlsx", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool allowed : {false, true}) {
+            QStringList asked;
+            const auto mayReplace = [&](const QString& path) {
+                asked << path;
+                return allowed;
+            };
+            const QString written = folder.filePath(QLatin1String(c.written));
+            const auto path = pathToWrite(folder.filePath(QLatin1String(c.checked)), QStringLiteral("xlsx"), mayReplace);
+            EXPECT_EQ(asked, c.asked ? QStringList{written} : QStringList{}) << c.checked;
+            EXPECT_EQ(path, c.asked && !allowed ? std::nullopt : std::optional<QString>(written)) << c.checked;
+        }
+    }
+}
+
 // Runs `act` on the file dialog once it is shown.
 void onDialog(std::function<void(QFileDialog&)> act)
 {
@@ -59,7 +92,8 @@ TEST(SavePanel, TheFileDialogOffersTheNameAndTheOneType)
         ASSERT_NE(buttons, nullptr);
         buttons->button(QDialogButtonBox::Save)->click();
     });
-    EXPECT_EQ(panel.chooseSavePath(nullptr, request), folder.filePath("report.txt.xlsx"));
+    // The name as the dialog checked it; the save adds the type (pathToWrite).
+    EXPECT_EQ(panel.chooseSavePath(nullptr, request), folder.filePath("report.txt"));
 
     onDialog([](QFileDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
     EXPECT_EQ(panel.chooseSavePath(nullptr, request), std::nullopt);
