@@ -177,7 +177,7 @@ TEST_F(UserInfoEditor, ATableOfAnotherLayoutListsNobodyAndRefusesEveryChangeWith
     screen();
 
     const QString failure = text("IDS_MEMBER_LOAD_FAIL") + "\n\ntable USERINFO has no column named NO";
-    EXPECT_EQ(newAlerts(), QStringList{failure});
+    ASSERT_EQ(newAlerts(), QStringList{failure});
     EXPECT_EQ(table().model()->rowCount(), 0);
     EXPECT_FALSE(button("btnUpdate").isEnabled());
     EXPECT_FALSE(button("btnDelete").isEnabled());
@@ -185,7 +185,7 @@ TEST_F(UserInfoEditor, ATableOfAnotherLayoutListsNobodyAndRefusesEveryChangeWith
     saveScreenshot(screen(), QStringLiteral("people-foreign-table"));
     {
         platform::Alert shown;
-        shown.informativeText = lastAlert().informativeText;
+        shown.informativeText = failure;
         shown.addButton(QStringLiteral("OK"));
         platform::AlertDialog dialog(shown);
         dialog.adjustSize();
