@@ -4,6 +4,7 @@
 #include "Localize.h"
 #include "NamedImage.h"
 #include "PPGResultInfo.h"
+#include "TextFitting.h"
 #include "UserInfo.h"
 #include "ViewDrawing.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr double kFallbackFontSize = 15.0;
 constexpr double kNoticeFontSize = 7.0;
-// Below this a comment is cut rather than made smaller: it would no longer read on paper.
+// Below this a comment is shortened rather than made smaller: it would no longer read on paper.
 constexpr double kSmallestCommentSize = 6.0;
 constexpr double kCommentSizeStep = 0.5;
 
@@ -131,10 +132,14 @@ void ReportPageFrame::drawBoxText(QPainter& painter, const QString& text, const 
 {
     if (text.isEmpty())
         return;
+    const QRectF rect = paintRect(box);
+    // What does not fit ends with the last whole line: the box's clip would otherwise cut
+    // the line below it through its letters.
+    const QString fitted = view::wholeLinesText(text, style.font, rect.size(), painter.device());
     painter.save();
     painter.setFont(style.font);
     painter.setPen(style.color);
-    painter.drawText(paintRect(box), kBoxTextFlags, text);
+    painter.drawText(rect, kBoxTextFlags, fitted);
     painter.restore();
 }
 
