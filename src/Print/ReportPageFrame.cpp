@@ -97,12 +97,8 @@ QFont ReportPageFrame::pageFont(const QPainter& painter, const QString& sizeKey)
 
 QFont ReportPageFrame::pageFontOfSize(const QPainter& painter, double points)
 {
-    QFont font = view::viewFont(painter, points, pageFontFamily());
-    // Shaped Latin runs of the CJK faces come out of Qt's PDF writer with digits that map
-    // back to no character, so a PDF reader finds "Mar- - :" where "Mar-05-2024 14:07" is
-    // printed. These scripts print the same unshaped, and their text stays searchable.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    // Unshaped, as every view font, so that the PDF's text reads back (ViewDrawing.h).
+    return view::viewFont(painter, points, pageFontFamily());
 }
 
 void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, const PageBox& box,
