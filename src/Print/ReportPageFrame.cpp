@@ -24,11 +24,6 @@ constexpr double kNoticeFontSize = 7.0;
 constexpr double kSmallestCommentSize = 6.0;
 constexpr double kCommentSizeStep = 0.5;
 
-// The header row of the two report pages.
-constexpr PageBox kHeaderName{191, 456, 237, 290};
-constexpr PageBox kHeaderGenderAge{624, 822, 237, 290};
-constexpr PageBox kHeaderDate{926, 1149, 237, 290};
-
 const SetInfo& defaultSettings()
 {
     static const SetInfo settings = SetInfo::archiveDefaults();
@@ -183,10 +178,11 @@ QString ReportPageFrame::genderText(const UserInfo& person)
 
 void ReportPageFrame::drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const
 {
-    drawCentredText(painter, person.strName, kHeaderName, {pageFont(painter, QLatin1String(pagekeys::userName))});
+    drawCentredText(painter, person.strName, ReportHeaderLayout::name,
+                    {pageFont(painter, QLatin1String(pagekeys::userName))});
     drawCentredText(painter, genderText(person) + QStringLiteral(" / ") + QString::number(person.age()),
-                    kHeaderGenderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
-    drawCentredText(painter, reportDateText(result.resultTime), kHeaderDate,
+                    ReportHeaderLayout::genderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
+    drawCentredText(painter, reportDateText(result.resultTime), ReportHeaderLayout::date,
                     {pageFont(painter, QLatin1String(pagekeys::resultTime))});
 }
 

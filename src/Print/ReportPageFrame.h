@@ -37,6 +37,13 @@ struct PageBox {
     double y2 = 0;
 };
 
+// The header row of the two report pages: name, gender and age, and the result date.
+struct ReportHeaderLayout {
+    static constexpr PageBox name{191, 456, 237, 290};
+    static constexpr PageBox genderAge{624, 822, 237, 290};
+    static constexpr PageBox date{926, 1149, 237, 290};
+};
+
 // The attributes of a drawn text: its font, its colour and, for texts of several lines, how
 // the lines align with each other.
 struct TextStyle {
