@@ -8,6 +8,9 @@
 # - The backgrounds of the two report pages are drawn once per language from the templates
 #   resources/images/print/<page>.svg.in, whose @KEY@ placeholders take the texts of that
 #   language's string table (@TYPE_n@: "IDS_TYPE_DEF" with the number n), into
+#   <build>/resources/images/unfitted/<page>_<language>.svg; at build time
+#   tessarin-fit-captions (tools/) then fits each caption into the room the template gives it
+#   (wrapped or made smaller) with the font that draws it, into
 #   <build>/resources/images/<page>_<language>.svg; "print_apg" and "print_hrv" name them.
 set(TESSARIN_IMAGE_SOURCES ${PROJECT_SOURCE_DIR}/resources/images)
 set(TESSARIN_IMAGE_BUILD ${PROJECT_BINARY_DIR}/resources/images)
@@ -97,8 +100,17 @@ function(tessarin_print_backgrounds out)
             endforeach()
             string(TOLOWER "${LANGUAGE}" suffix)
             string(REPLACE "-" "_" suffix "${suffix}")
-            configure_file(${template} ${TESSARIN_IMAGE_BUILD}/${page}_${suffix}.svg @ONLY)
-            list(APPEND generated ${TESSARIN_IMAGE_BUILD}/${page}_${suffix}.svg)
+            set(unfitted ${TESSARIN_IMAGE_BUILD}/unfitted/${page}_${suffix}.svg)
+            set(fitted ${TESSARIN_IMAGE_BUILD}/${page}_${suffix}.svg)
+            configure_file(${template} ${unfitted} @ONLY)
+            add_custom_command(
+                OUTPUT ${fitted}
+                COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+                        $<TARGET_FILE:tessarin-fit-captions> ${unfitted} ${fitted}
+                DEPENDS tessarin-fit-captions ${unfitted}
+                COMMENT "Fitting the captions of ${page}_${suffix}.svg"
+                VERBATIM)
+            list(APPEND generated ${fitted})
         endforeach()
     endforeach()
     set(${out} ${generated} PARENT_SCOPE)

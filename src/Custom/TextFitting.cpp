@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintDevice>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,67 @@ int fittingFontPointSize(int smallest, int largest, QSizeF box, bool textIsEmpty
             return largest;
     }
     return largest;
+}
+
+namespace {
+
+constexpr int kWrappedTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// The texts of the lines `text` wraps into at `width`, without the spaces or line
+// separators they end with.
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, const QPaintDevice* device)
+{
+    // A painter breaks its lines at '\n' the same way.
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = laid.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& size, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const QRectF box(QPointF(0, 0), size);
+    // Measured as the painter lays the text out, so that what is kept is what it draws.
+    const auto measured = [&](const QString& candidate) {
+        return metrics.boundingRect(box, kWrappedTextFlags, candidate);
+    };
+    const QRectF whole = measured(text);
+    if (text.isEmpty() || (whole.height() <= size.height() && whole.width() <= size.width()))
+        return text;
+    const QStringList lines = wrappedLines(text, font, size.width(), device);
+    // The first `count` lines; when some are left over, the last kept one ends in an ellipsis.
+    const auto firstLines = [&](qsizetype count) {
+        QStringList kept = lines.first(count);
+        if (count > 0 && count < lines.size())
+            kept.last() = metrics.elidedText(kept.last() + QChar(0x2026), Qt::ElideRight, size.width());
+        return kept.join(u'\n');
+    };
+    const auto fits = [&](qsizetype count) { return measured(firstLines(count)).height() <= size.height(); };
+    // The line height of the font gives the first guess; the painter's measure decides.
+    const qreal lineSpacing = metrics.lineSpacing();
+    qsizetype count = lineSpacing > 0 ? qsizetype(std::floor(size.height() / lineSpacing)) : 0;
+    count = std::clamp<qsizetype>(count, 0, lines.size());
+    while (count > 0 && !fits(count))
+        --count;
+    while (count < lines.size() && fits(count + 1))
+        ++count;
+    return firstLines(count);
 }
 
 } // namespace tessarin::view

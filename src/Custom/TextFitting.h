@@ -5,6 +5,9 @@
 // returns the first size at which the text, measured as one line, fits; when none fits it
 // returns that first size. Its results can be 0 or negative for boxes of a point or less:
 // `applyFittingFontSize` leaves a label's font alone then, since no font has such a size.
+//
+// `wholeLinesText` keeps of a wrapped text what stands whole in a box, rather than letting
+// the box's edge cut a line through its letters.
 #include <QFont>
 #include <QRectF>
 #include <QSizeF>
@@ -54,5 +57,13 @@ using WholeSizeMeasure = std::function<QSizeF(int points)>;
 // text fits at every size; a text whose line height is 0 does not fit (no line fits).
 // With `smallest` above `largest` the result is `largest`.
 int fittingFontPointSize(int smallest, int largest, QSizeF box, bool textIsEmpty, const WholeSizeMeasure& measure);
+
+// What of `text`, drawn in `font` on `device` from the top-left corner of a box of `size`
+// with `Qt::TextWordWrap`, stands there in whole lines: the text itself when all of it fits;
+// else the lines that fit, as the wrap breaks them, joined by '\n', the last one ending in an
+// ellipsis ("…") and shortened to make room for it when lines are left over; empty when not
+// even one line fits. A word wider than the box is broken where the box ends, so that no
+// line reaches past its side either.
+QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& size, const QPaintDevice* device);
 
 } // namespace tessarin::view

@@ -24,7 +24,14 @@ QFont fontAtDpi(qreal dpi, qreal points, const QString& family, QFont::Weight we
 
 QFont viewFont(const QPaintDevice* device, qreal points, const QString& family, QFont::Weight weight)
 {
-    return fontAtDpi(device ? device->logicalDpiY() : 72.0, points, family, weight);
+    QFont font = fontAtDpi(device ? device->logicalDpiY() : 72.0, points, family, weight);
+    // Shaped Latin runs of the CJK faces come out of Qt's PDF writer with digits that map
+    // back to no character, so a PDF reader finds "Mar- - :" where "Mar-05-2024 14:07" is
+    // printed, or "High(   )" under a graph point labelled "High(88)". The scripts of the
+    // string tables print the same unshaped, and every text a view or page draws stays
+    // searchable.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 QFont viewFont(const QPainter& painter, qreal points, const QString& family, QFont::Weight weight)

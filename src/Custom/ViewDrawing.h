@@ -28,7 +28,8 @@ inline QRectF qtRect(const QRectF& bounds, const QRectF& upward)
             upward.width(), upward.height()};
 }
 
-// A font whose size is `points` units of the painter's (untransformed) coordinates.
+// A font whose size is `points` units of the painter's (untransformed) coordinates, drawn
+// without shaping so that a printed text reads back from the PDF.
 QFont viewFont(const QPaintDevice* device, qreal points, const QString& family = {},
                QFont::Weight weight = QFont::Normal);
 QFont viewFont(const QPainter& painter, qreal points, const QString& family = {},

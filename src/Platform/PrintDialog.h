@@ -1,6 +1,8 @@
 #pragma once
 // The print dialog: the operator picks the printer and its options for a printer object the
-// caller has already set up (paper, margins, resolution). Screens and the print job reach it
+// caller has already set up (paper, margins, resolution). Paper, orientation and margins stay
+// the operator's to change: the caller reads them back from the printer after the dialog and
+// fits its page to them. Screens and the print job reach it
 // only through this interface, so tests can answer it (accept into a PDF file, or cancel)
 // without a modal window.
 //

@@ -25,7 +25,6 @@ constexpr double kLineWidth = 0.5;
 constexpr char kHrvValueSize[] = "hrv_value_size";
 
 struct BarSetup {
-    PageBox box;
     QColor color;
     BAR_MODE mode;
     GRADIENT_DIR direction;
@@ -36,20 +35,21 @@ struct BarSetup {
 
 // In the order of HRVReportPrintView::Bar.
 const std::array<BarSetup, HRVReportPrintView::barCount> kBars{{
-    {{137, 195, 824, 1061}, QColor(198, 157, 205), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
-    {{195, 253, 824, 1061}, QColor(166, 201, 125), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
-    {{253, 313, 824, 1061}, QColor(202, 92, 100), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
-    {{313, 374, 824, 1061}, QColor(47, 155, 223), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
-    {{384, 491, 824, 1061}, QColor(202, 92, 100), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 100, 25},
-    {{491, 601, 824, 1061}, QColor(47, 155, 223), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 100, 25},
-    {{799, 1148, 822, 874}, QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 874, 923}, QColor(231, 186, 138), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 923, 973}, QColor(173, 184, 134), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 1011, 1061}, QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 1108, 1158}, QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 1158, 1207}, QColor(193, 218, 201), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
-    {{799, 1148, 1207, 1257}, QColor(229, 156, 213), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(198, 157, 205), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
+    {QColor(166, 201, 125), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
+    {QColor(202, 92, 100), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
+    {QColor(47, 155, 223), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 12, 10},
+    {QColor(202, 92, 100), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 100, 25},
+    {QColor(47, 155, 223), BAR_MODE::Vertical, GRADIENT_DIR::LTR, 0, 100, 25},
+    {QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(231, 186, 138), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(173, 184, 134), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(230, 199, 198), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(193, 218, 201), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
+    {QColor(229, 156, 213), BAR_MODE::Horizontal, GRADIENT_DIR::TTB, 0, 100, 15},
 }};
+static_assert(HRVReportLayout::bars.size() == kBars.size());
 
 void setupPrintBarGraph(PrintBarGraphView& bar, const BarSetup& setup)
 {
@@ -83,7 +83,7 @@ HRVReportPrintView::HRVReportPrintView(std::shared_ptr<UserInfo> person, std::sh
     hrvGraph->isOutline = false;
     hrvGraph->lineColor = kGreen;
     for (std::size_t i = 0; i < bars_.size(); ++i) {
-        bars_[i] = std::make_unique<PrintBarGraphView>(boxRect(kBars[i].box));
+        bars_[i] = std::make_unique<PrintBarGraphView>(boxRect(HRVReportLayout::bars[i]));
         setupPrintBarGraph(*bars_[i], kBars[i]);
     }
 }
@@ -169,7 +169,7 @@ void HRVReportPrintView::setBarValues(const PPGResult& result)
 void HRVReportPrintView::setBalanceBar(double ratioScore)
 {
     // The printed bar's own width, in points, not the whole pixels of a widget.
-    bars_[ratioGraph]->value = result::balanceBandPosition(ratioScore, boxRect(kBars[ratioGraph].box).width());
+    bars_[ratioGraph]->value = result::balanceBandPosition(ratioScore, boxRect(HRVReportLayout::bars[ratioGraph]).width());
 }
 
 void HRVReportPrintView::emptyGraphs()
@@ -192,7 +192,7 @@ void HRVReportPrintView::paintGraphs(QPainter& painter) const
 {
     paintSubview(painter, *hrvGraph, HRVReportLayout::hrvGraph);
     for (std::size_t i = 0; i < bars_.size(); ++i)
-        paintSubview(painter, *bars_[i], kBars[i].box);
+        paintSubview(painter, *bars_[i], HRVReportLayout::bars[i]);
 }
 
 } // namespace tessarin

@@ -29,6 +29,13 @@ struct HRVReportLayout {
     static constexpr PageBox comment{100, 1143, 1304, 1651};
     static constexpr PageBox notice{100, 1143, 1620, 1651};
     static constexpr PageBox footer{108, 1133, 1668, 1707};
+    // The thirteen bars, in the order of HRVReportPrintView::Bar.
+    static constexpr std::array<PageBox, 13> bars{{
+        {137, 195, 824, 1061}, {195, 253, 824, 1061}, {253, 313, 824, 1061}, {313, 374, 824, 1061},
+        {384, 491, 824, 1061}, {491, 601, 824, 1061},
+        {799, 1148, 822, 874}, {799, 1148, 874, 923}, {799, 1148, 923, 973}, {799, 1148, 1011, 1061},
+        {799, 1148, 1108, 1158}, {799, 1148, 1158, 1207}, {799, 1148, 1207, 1257},
+    }};
 };
 
 class HRVReportPrintView final : public ReportPageFrame {

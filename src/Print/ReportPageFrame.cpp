@@ -4,6 +4,7 @@
 #include "Localize.h"
 #include "NamedImage.h"
 #include "PPGResultInfo.h"
+#include "TextFitting.h"
 #include "UserInfo.h"
 #include "ViewDrawing.h"
 
@@ -19,14 +20,9 @@ namespace {
 
 constexpr double kFallbackFontSize = 15.0;
 constexpr double kNoticeFontSize = 7.0;
-// Below this a comment is cut rather than made smaller: it would no longer read on paper.
+// Below this a comment is shortened rather than made smaller: it would no longer read on paper.
 constexpr double kSmallestCommentSize = 6.0;
 constexpr double kCommentSizeStep = 0.5;
-
-// The header row of the two report pages.
-constexpr PageBox kHeaderName{191, 456, 237, 290};
-constexpr PageBox kHeaderGenderAge{624, 822, 237, 290};
-constexpr PageBox kHeaderDate{926, 1149, 237, 290};
 
 const SetInfo& defaultSettings()
 {
@@ -96,12 +92,8 @@ QFont ReportPageFrame::pageFont(const QPainter& painter, const QString& sizeKey)
 
 QFont ReportPageFrame::pageFontOfSize(const QPainter& painter, double points)
 {
-    QFont font = view::viewFont(painter, points, pageFontFamily());
-    // Shaped Latin runs of the CJK faces come out of Qt's PDF writer with digits that map
-    // back to no character, so a PDF reader finds "Mar- - :" where "Mar-05-2024 14:07" is
-    // printed. These scripts print the same unshaped, and their text stays searchable.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    // Unshaped, as every view font, so that the PDF's text reads back (ViewDrawing.h).
+    return view::viewFont(painter, points, pageFontFamily());
 }
 
 void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, const PageBox& box,
@@ -131,10 +123,14 @@ void ReportPageFrame::drawBoxText(QPainter& painter, const QString& text, const 
 {
     if (text.isEmpty())
         return;
+    const QRectF rect = paintRect(box);
+    // What does not fit ends with the last whole line: the box's clip would otherwise cut
+    // the line below it through its letters.
+    const QString fitted = view::wholeLinesText(text, style.font, rect.size(), painter.device());
     painter.save();
     painter.setFont(style.font);
     painter.setPen(style.color);
-    painter.drawText(paintRect(box), kBoxTextFlags, text);
+    painter.drawText(rect, kBoxTextFlags, fitted);
     painter.restore();
 }
 
@@ -182,10 +178,11 @@ QString ReportPageFrame::genderText(const UserInfo& person)
 
 void ReportPageFrame::drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const
 {
-    drawCentredText(painter, person.strName, kHeaderName, {pageFont(painter, QLatin1String(pagekeys::userName))});
+    drawCentredText(painter, person.strName, ReportHeaderLayout::name,
+                    {pageFont(painter, QLatin1String(pagekeys::userName))});
     drawCentredText(painter, genderText(person) + QStringLiteral(" / ") + QString::number(person.age()),
-                    kHeaderGenderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
-    drawCentredText(painter, reportDateText(result.resultTime), kHeaderDate,
+                    ReportHeaderLayout::genderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
+    drawCentredText(painter, reportDateText(result.resultTime), ReportHeaderLayout::date,
                     {pageFont(painter, QLatin1String(pagekeys::resultTime))});
 }
 

@@ -37,6 +37,13 @@ struct PageBox {
     double y2 = 0;
 };
 
+// The header row of the two report pages: name, gender and age, and the result date.
+struct ReportHeaderLayout {
+    static constexpr PageBox name{191, 456, 237, 290};
+    static constexpr PageBox genderAge{624, 822, 237, 290};
+    static constexpr PageBox date{926, 1149, 237, 290};
+};
+
 // The attributes of a drawn text: its font, its colour and, for texts of several lines, how
 // the lines align with each other.
 struct TextStyle {
@@ -90,7 +97,8 @@ public:
 
     // The text measured and centred on the box's centre; a wider text reaches past the box.
     void drawCentredText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
-    // The text from the box's top-left corner, wrapped at its width and cut at its bottom.
+    // The text from the box's top-left corner, wrapped at its width; a text too long for the
+    // box ends with the last whole line that fits, and an ellipsis.
     void drawBoxText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
 
     // A result time by the language setting ("Mar-05-2024 14:07", "2024-03-05 14:07", ...).
@@ -108,9 +116,9 @@ protected:
     // Name, gender and age, and the result date of the two report pages.
     void drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const;
     // The comment box of a report page. Its text keeps the table's size when it fits and
-    // otherwise steps down until it does (to a floor, below which it is cut): a comment is
-    // never cut off in mid-sentence while smaller type would hold it. When the notice is
-    // printed, the comment stays above the notice's band.
+    // otherwise steps down until it does (to a floor of 6 points, where it ends with the last
+    // whole line that fits and an ellipsis): a comment is never shortened while smaller type
+    // would hold it. When the notice is printed, the comment stays above the notice's band.
     void drawCommentSlot(QPainter& painter, const QString& text, const PageBox& box, const PageBox& notice) const;
     void drawFooter(QPainter& painter, const PageBox& box) const;
     // The notice text, in Korean with the notice mode on only.

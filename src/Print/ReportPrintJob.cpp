@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tessarin {
 
 ReportPrintTarget ReportPrintTarget::dialog(platform::PrintDialog& dialog, QWidget* window)
@@ -36,6 +39,28 @@ void setUpReportPrinter(QPrinter& printer)
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+std::optional<QTransform> reportSheetPlacement(const QRectF& printable)
+{
+    // The sheet as the printer knows it, in whole points: on A4 portrait the scale is then
+    // exactly 1 and the offset 0, and the page prints as it always has.
+    const QSizeF sheet = QPageSize(kReportPaperSize, QPageSize::Point).sizePoints();
+    const qreal scale = std::min(printable.width() / sheet.width(), printable.height() / sheet.height());
+    if (!(scale > 0) || !std::isfinite(scale))
+        return std::nullopt;
+    const QPointF corner = printable.center() - QPointF(sheet.width(), sheet.height()) * (scale / 2);
+    QTransform placement = QTransform::fromTranslate(corner.x(), corner.y());
+    placement.scale(scale, scale);
+    return placement;
+}
+
+QRectF reportPrintableArea(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    // In full-page mode the layout's paint rectangle is the whole paper whatever the
+    // margins, so the margins are taken off here.
+    return layout.fullRect(QPageLayout::Point).marginsRemoved(layout.margins(QPageLayout::Point));
+}
+
 bool runReportPrintJob(ReportPageFrame& view, const ReportPrintTarget& target)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -47,12 +72,17 @@ bool runReportPrintJob(ReportPageFrame& view, const ReportPrintTarget& target)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target.pdfPath());
     }
+    // Paper and orientation are known only now: the dialog leaves both to the operator.
+    const std::optional<QTransform> placement = reportSheetPlacement(reportPrintableArea(printer));
+    if (!placement)
+        return false;
     view.prepare();
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const qreal toPoints = qreal(printer.resolution()) / kReportPrinterDpi;
     painter.scale(toPoints, toPoints);
+    painter.setTransform(*placement, true);
     painter.translate(view.frame().topLeft());
     view.draw(painter);
     return painter.end();

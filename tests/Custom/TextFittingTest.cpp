@@ -3,6 +3,7 @@
 #include "VxVerticallyCenteredTextFieldCell.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,63 @@ TEST(FittingFontPointSize, LargestWholeSizeWhoseTextSpreadsOverTheFittingLines)
     // A line of no height fits no line: the text does not fit, and nothing divides by 0.
     const auto flat = [](int points) { return QSizeF(points, 0); };
     EXPECT_EQ(fittingFontPointSize(8, 50, {1000, 1000}, false, flat), 8);
+}
+
+TEST(WholeLinesText, KeepsTheLinesThatFitWholeAndEndsThemWithAnEllipsis)
+{
+    QImage paper(10, 10, QImage::Format_ARGB32);   // 72 dpi: one point a pixel
+    paper.setDotsPerMeterX(2835);
+    paper.setDotsPerMeterY(2835);
+    QFont font(QStringLiteral("Noto Sans CJK KR"));
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font, &paper);
+    const qreal line = metrics.lineSpacing();
+    const QString story = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away. ").repeated(8);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const auto heightOf = [&](const QString& text, qreal width) {
+        return metrics.boundingRect(QRectF(0, 0, width, 1000), flags, text).height();
+    };
+
+    const struct {
+        const char* name;
+        QString text;
+        QSizeF box;
+        int lines;   // kept; -1: the text as it is
+    } cases[] = {
+        {"fits", QStringLiteral("Short note"), {200, 3 * line}, -1},
+        {"fits exactly", story, {200, heightOf(story, 200)}, -1},
+        // A painter puts each line on a whole unit, so three lines take a little more than three.
+        {"three lines of many", story, {200, 3 * line + 2}, 3},
+        {"one line", story, {200, line}, 1},
+        {"not one line", story, {200, line - 1}, 0},
+        {"paragraphs", QStringLiteral("First\nSecond\nThird\nFourth"), {200, 2 * line + 2}, 2},
+        {"a word wider than the box", QStringLiteral("x").repeated(200), {100, 2 * line + 2}, 2},
+        {"a long word broken, all of it kept", QStringLiteral("x").repeated(50), {100, 4 * line}, 3},
+    };
+    for (const auto& c : cases) {
+        const QString kept = wholeLinesText(c.text, font, c.box, &paper);
+        if (c.lines < 0) {
+            EXPECT_EQ(kept, c.text) << c.name;
+            continue;
+        }
+        if (c.lines == 0) {
+            EXPECT_TRUE(kept.isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(kept.count(u'\n') + 1, c.lines) << c.name;
+        // The ellipsis says that lines were left over, and only then.
+        const bool shortened = kept.endsWith(QChar(0x2026));
+        EXPECT_NE(shortened, QString(kept).remove(u'\n') == c.text) << c.name;
+        EXPECT_LE(heightOf(kept, c.box.width()), c.box.height()) << c.name;
+        for (const QString& part : kept.split(u'\n'))
+            EXPECT_LE(metrics.horizontalAdvance(part), c.box.width()) << c.name << ": " << part.toStdString();
+        // What is kept is the text's beginning, line breaks standing where spaces or breaks were.
+        QString words = shortened ? kept.chopped(1) : kept;
+        words.replace(u'\n', u' ');
+        QString begin = c.text;
+        begin.replace(u'\n', u' ');
+        EXPECT_TRUE(begin.simplified().remove(u' ').startsWith(words.simplified().remove(u' '))) << c.name;
+    }
 }
 
 TEST(AutoSizingTextField, PicksItsSizeWhenDrawnAndSettles)

@@ -193,6 +193,29 @@ TEST_F(HistoryPageTest, WithoutAPersonOrAResultInsideTheListNothingIsDrawn)
     EXPECT_TRUE(analysed.isEmpty());
 }
 
+TEST_F(HistoryPageTest, PointLabelsReadBackFromThePdf)
+{
+    // A reader of the PDF finds each point's label as printed ("High(88)"), digits and all.
+    for (LanguageType language : {LanguageType::ENGLISH, LanguageType::KOREAN}) {
+        useLanguage(language);
+        PPGResultList list = makeResults(5, {1});
+        auto page = makePage(list, 0);
+        print(*page, QStringLiteral("history-labels-%1.pdf").arg(language == LanguageType::KOREAN ? "ko" : "en"));
+        const auto rows = history::historyRows();
+        int labels = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QStringList found = wordsIn(words, onPaper(*page, HistoryPrintLayout::graphBox(i)));
+            for (const QString& label : page->graph(rows[i].id).guideLableX)
+                for (const QString& word : label.split(u' ', Qt::SkipEmptyParts)) {
+                    ++labels;
+                    EXPECT_TRUE(found.contains(word)) << rows[i].graphName << ": \"" << word.toStdString() << "\" not in "
+                                                      << found.join(u' ').toStdString();
+                }
+        }
+        EXPECT_GT(labels, 50);
+    }
+}
+
 TEST_F(HistoryPageTest, InKoreanTheTitlesAndLabelsAreKorean)
 {
     useLanguage(LanguageType::KOREAN);

@@ -177,8 +177,8 @@ protected:
     QString lastPdf;
 };
 
-// One page, A4 in whole points (595 x 842, give or take a point).
-inline void expectOneA4Page(const QByteArray& pdf)
+// One page of `paper` (points, give or take a point).
+inline void expectOnePage(const QByteArray& pdf, const QSizeF& paper)
 {
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/")
@@ -187,8 +187,14 @@ inline void expectOneA4Page(const QByteArray& pdf)
     static const QRegularExpression mediaBox(R"(/MediaBox \[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
     const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
     ASSERT_TRUE(box.hasMatch());
-    EXPECT_NEAR(box.captured(1).toDouble(), 595, 1);
-    EXPECT_NEAR(box.captured(2).toDouble(), 842, 1);
+    EXPECT_NEAR(box.captured(1).toDouble(), paper.width(), 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), paper.height(), 1);
+}
+
+// One page, A4 in whole points (595 x 842, give or take a point).
+inline void expectOneA4Page(const QByteArray& pdf)
+{
+    expectOnePage(pdf, {595, 842});
 }
 
 struct PdfWord {
