@@ -138,7 +138,8 @@ QString resultDateText(const QDateTime& time, LanguageType language)
 {
     if (!time.isValid())
         return {};
-    return resultDayText(time.date(), language) + time.toString(QStringLiteral(" HH:mm"));
+    const QDateTime local = time.toLocalTime();
+    return resultDayText(local.date(), language) + local.toString(QStringLiteral(" HH:mm"));
 }
 
 QString PPGResultInfo::listTitle(LanguageType language) const
@@ -176,8 +177,10 @@ QString PPGResultInfo::fileNameWithExtension(const QString& newExtension) const
 QString PPGResultInfo::sampleFileName(std::int64_t sampleCount, std::int64_t userNO, const QDateTime& time,
                                       std::int64_t index, const QString& extension)
 {
+    // The name holds the local clock's reading, whatever zone the time was given in.
+    const QDateTime local = time.toLocalTime();
     return QLatin1Char('a') + QString::number(sampleCount) + personMarker(userNO)
-         + time.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('d') + time.toString(QStringLiteral("HHmm"))
+         + local.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('d') + local.toString(QStringLiteral("HHmm"))
          + QLatin1Char('e') + QString::number(index) + QStringLiteral("f.") + extension;
 }
 

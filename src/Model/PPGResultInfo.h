@@ -63,7 +63,7 @@ public:
 
 using PPGResultList = std::vector<std::shared_ptr<PPGResultInfo>>;
 
-// The date part of both titles.
+// The date part of both titles, in local time.
 QString resultDateText(const QDateTime& time, LanguageType language);
 // The same rule for a day without its time (birth dates, days of the backup window); empty
 // for a date that is not valid.

@@ -199,6 +199,15 @@ TEST_F(PPGResultInfoTest, NamesForTheFileStoreAndTheNotes)
     EXPECT_EQ(PPGResultInfo("noextension").fileNameWithExtension("ini"), "noextension.ini");
     EXPECT_EQ(PPGResultInfo("noextension").extension(), "");
     EXPECT_EQ(PPGResultInfo::personMarker(7), "b7c");
+    {
+        // A time given in UTC is named by the local clock, and titled by it.
+        testing::TimeZoneScope zone("Asia/Seoul");
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QDateTime utcTime = utc(2024, 3, 5, 0, 10);
+        EXPECT_EQ(PPGResultInfo::sampleFileName(22500, 7, utcTime, 2, "ptg"), "a22500b7c20240305d0910e2f.ptg");
+        EXPECT_EQ(resultDateText(utcTime, LanguageType::KOREAN), "2024-03-05 09:10");
+    }
     EXPECT_FALSE(name.contains(PPGResultInfo::personMarker(77)));
 }
 
