@@ -308,8 +308,8 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
     setLanguage(QStringLiteral("de"), LanguageType::GERMANY);
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("김민지"), GanderType::Female, 1975);
     const auto muller = storePerson(QStringLiteral("B-200"), QStringLiteral("Müller, Jörg"), GanderType::Male, 1960);
-    storeSamples(kim, designedWave(64, 90000), QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
     storeSamples(kim, designedWave(70, 22500), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    storeSamples(kim, designedWave(64, 90000), QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
     storeSamples(muller, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 2), QTime(8, 0)));
     exportEveryone(outPath(QStringLiteral("backup.xlsx")));
     ASSERT_TRUE(alerts.shown().empty());
@@ -342,7 +342,7 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
         EXPECT_TRUE(rows[3][column].isEmpty()) << column;   // a flat recording: no values
 
     // LibreOffice shows the numbers through their formats.
-    const auto result = measurements.resultOf(QStringLiteral("a90000b%1c20240603d1030e1f.ptg").arg(kim));
+    const auto result = measurements.resultOf(QStringLiteral("a90000b%1c20240603d1030e2f.ptg").arg(kim));
     ASSERT_TRUE(result && hasUsableBeats(*result));
     const auto shown = [&](int column) { return rows[1][column].toDouble(); };
     EXPECT_EQ(rows[1][7], QString::number(std::lround(result->mhrt)));
