@@ -44,7 +44,7 @@ make_test_locale() {
 # date rule, search and table, the workbook, the people screen, the result and history
 # screens and the pages. They run once more in zones whose clocks change (the Americas west of
 # UTC, Europe east of it); a test that needs another zone sets it itself (TimeZoneScope.h).
-DATE_TESTS='^(PPGResultInfoTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
+DATE_TESTS='^(PPGResultInfoTest|ExcelBackupName|ResultPrintTest|HistoryRecordingsTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
 run_date_tests() {   # zone
     TZ="$1" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
         ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" -R "$DATE_TESTS"

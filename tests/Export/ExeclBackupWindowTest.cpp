@@ -343,6 +343,7 @@ TEST_F(ExeclBackupWindowTest, DateFieldsKeepTheDayGivenInEveryZone)
         EXPECT_EQ(end.date(), QDate(2024, 12, 16)) << c.zone;
         EXPECT_EQ(start.date(), QDate(2024, 12, 16)) << c.zone;
         EXPECT_LE(start.date(), end.date()) << c.zone;
+        saveScreenshot(window(), QStringLiteral("excel_backup_dates_") + QString::fromLatin1(c.zone).replace(u'/', u'-'));
     }
 }
 
