@@ -11,8 +11,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 # Only the tests need these: the install check validates the desktop entry and the metadata;
 # zlib reads written workbooks back and LibreOffice opens one; the print tests read the
 # printed PDFs' words and fonts with poppler; locales holds the German locale's sources,
-# from which the number tests' decimal-comma locale is made.
-TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales)
+# from which the number tests' decimal-comma locale is made; tzdata holds the time zones in
+# which the date tests run.
+TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales tzdata)
 
 install_packages() {   # [extra packages...]
     local sudo=""
@@ -38,6 +39,17 @@ make_test_locale() {
     export LOCPATH="$folder"
 }
 
+# The tests that handle dates (by suite): the sample-file names, their times and order, the
+# people store's birth dates and measurement times, the date picker, the backup window's
+# date rule, search and table, the workbook, the people screen, the result and history
+# screens and the pages. They run once more in zones whose clocks change (the Americas west of
+# UTC, Europe east of it); a test that needs another zone sets it itself (TimeZoneScope.h).
+DATE_TESTS='^(PPGResultInfoTest|ExcelBackupName|ResultPrintTest|HistoryRecordingsTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
+run_date_tests() {   # zone
+    TZ="$1" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+        ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" -R "$DATE_TESTS"
+}
+
 case "${1:-}" in
     run)
         install_packages
@@ -52,6 +64,8 @@ case "${1:-}" in
         make_test_locale
         ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
             ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)"
+        run_date_tests America/Los_Angeles
+        run_date_tests Europe/Berlin
         ;;
     *)
         echo "usage: $0 run|test" >&2

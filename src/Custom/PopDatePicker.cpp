@@ -88,7 +88,7 @@ PopDatePicker::PopDatePicker(QWidget* parent) : QDateEdit(parent)
     for (QWidget* part : calendar.findChildren<QWidget*>())
         part->setFocusPolicy(Qt::NoFocus);
 
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, &PopDatePicker::fieldDateChanged);
+    connect(this, &QDateTimeEdit::dateChanged, this, &PopDatePicker::fieldDateChanged);
     connect(&calendar, &QCalendarWidget::selectionChanged, this, &PopDatePicker::calendarDatePicked);
 }
 
@@ -194,12 +194,12 @@ void PopDatePicker::hideEvent(QHideEvent* event)
     QDateEdit::hideEvent(event);
 }
 
-void PopDatePicker::fieldDateChanged(const QDateTime& dateTime)
+void PopDatePicker::fieldDateChanged(const QDate& changed)
 {
     if (syncing_)
         return;
     if (operatorInput_ > 0) {
-        keepOperatorDate(dateTime);
+        keepOperatorDate(changed);
         return;
     }
     const Guard following(syncing_);
@@ -210,23 +210,21 @@ void PopDatePicker::calendarDatePicked()
 {
     if (syncing_)
         return;
-    QDateTime proposed = dateTime();
-    proposed.setDate(controller_->datePicker().selectedDate());
-    keepOperatorDate(proposed);
+    keepOperatorDate(controller_->datePicker().selectedDate());
 }
 
-void PopDatePicker::keepOperatorDate(const QDateTime& proposed)
+void PopDatePicker::keepOperatorDate(const QDate& proposed)
 {
     // An answer that is no date at all keeps what the operator proposed.
-    const QDateTime answer = validator_ ? validator_(*this, proposed) : proposed;
-    const QDateTime kept = answer.isValid() ? answer : proposed;
+    const QDate answer = validator_ ? validator_(*this, proposed) : proposed;
+    const QDate kept = answer.isValid() ? answer : proposed;
     {
         const Guard following(syncing_);
-        if (kept != dateTime())
-            setDateTime(kept);
+        if (kept != date())
+            setDate(kept);
         controller_->datePicker().setSelectedDate(date());
     }
-    emit dateEdited(dateTime());
+    emit dateEdited(date());
 }
 
 } // namespace tessarin::view

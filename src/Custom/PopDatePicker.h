@@ -7,6 +7,11 @@
 // Every date the operator gives, typed in the field or picked in the calendar, goes through
 // `validateProposedDate` before it is kept; dates set from code do not. `dateEdited` then
 // reports the kept date.
+//
+// The field holds a calendar day and nothing else: it is set, judged and reported as a QDate.
+// Qt's date edit keeps its value at midnight UTC, so a local date-time handed to it east of
+// UTC would show as the day before; its date-time setter and getter are therefore not
+// offered here.
 #include <QDateEdit>
 
 #include <functional>
@@ -22,7 +27,7 @@ class PopDatePicker : public QDateEdit {
 public:
     // The edge of the field at which the pop-over prefers to appear. MinY is the lower edge.
     enum class PopoverEdge { MinX = 0, MinY = 1, MaxX = 2, MaxY = 3 };
-    using Validator = std::function<QDateTime(PopDatePicker& picker, const QDateTime& proposed)>;
+    using Validator = std::function<QDate(PopDatePicker& picker, const QDate& proposed)>;
 
     explicit PopDatePicker(QWidget* parent = nullptr);
 
@@ -41,7 +46,7 @@ public:
     static QRect popoverGeometry(const QRect& field, QSize popoverSize, PopoverEdge edge, const QRect& screen);
 
 signals:
-    void dateEdited(const QDateTime& dateTime);
+    void dateEdited(const QDate& date);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -53,11 +58,14 @@ protected:
     void stepBy(int steps) override;
 
 private:
+    using QDateTimeEdit::dateTime;
+    using QDateTimeEdit::setDateTime;
+
     void openPopover();
     void closePopover();
-    void fieldDateChanged(const QDateTime& dateTime);
+    void fieldDateChanged(const QDate& date);
     void calendarDatePicked();
-    void keepOperatorDate(const QDateTime& proposed);
+    void keepOperatorDate(const QDate& proposed);
 
     PopDatePickerController* controller_ = nullptr;
     QWidget* popover_ = nullptr;

@@ -1,5 +1,7 @@
 #include "BackupFilterRules.h"
 
+#include "LocalTime.h"
+
 #include <unordered_map>
 
 namespace tessarin::excel {
@@ -23,10 +25,10 @@ YearSelection keepYearsInOrder(YearSelection selected, bool startWasChosen)
     return selected;
 }
 
-DateRuleOutcome applyDateRule(bool isStart, const QDateTime& proposed, const QDateTime& start, const QDateTime& end,
-                              const QDateTime& now)
+DateRuleOutcome applyDateRule(bool isStart, const QDate& proposed, const QDate& start, const QDate& end,
+                              const QDate& today)
 {
-    DateRuleOutcome outcome{proposed > now ? now : proposed, isStart ? end : start};
+    DateRuleOutcome outcome{proposed > today ? today : proposed, isStart ? end : start};
     if (isStart && proposed > end)
         outcome.other = proposed;
     else if (!isStart && start > proposed)
@@ -34,17 +36,23 @@ DateRuleOutcome applyDateRule(bool isStart, const QDateTime& proposed, const QDa
     return outcome;
 }
 
-QDateTime firstSecondOfDay(const QDate& day, const QDateTime& fallback)
+QDateTime firstSecondOfDay(const QDate& day)
 {
-    const QDateTime first = day.startOfDay();
-    return first.isValid() ? first : fallback;
+    // Midnight's first showing where there is one: Qt's startOfDay() takes the showing the C
+    // library last guessed, and finds no start at all for a day the zone skipped.
+    const QDateTime midnight = localClockTime(day, QTime(0, 0));
+    if (!midnight.isValid() || (midnight.date() == day && midnight.time() == QTime(0, 0)))
+        return midnight;
+    const QDateTime start = day.startOfDay();
+    return start.isValid() ? start : midnight;
 }
 
-QDateTime lastSecondOfDay(const QDate& day, const QDateTime& fallback)
+QDateTime lastSecondOfDay(const QDate& day)
 {
-    // Not endOfDay(): the stored times have whole seconds, and 23:59:59 is the last of them.
-    const QDateTime last(day, QTime(23, 59, 59));
-    return last.isValid() && last.date() == day ? last : fallback;
+    // Not endOfDay(): the stored times have whole seconds, and the last of them is wanted.
+    if (!day.isValid())
+        return {};
+    return firstSecondOfDay(day.addDays(1)).addSecs(-1);
 }
 
 namespace {
@@ -77,8 +85,8 @@ UserRangeFilter searchArguments(const BackupFilters& filters)
         filter.toYear = yearOf(filters.toYearTitle);
     }
     if (filters.byMeasureDates) {
-        filter.fromDate = firstSecondOfDay(filters.fromDate.date(), filters.fromDate);
-        filter.toDate = lastSecondOfDay(filters.toDate.date(), filters.toDate);
+        filter.fromDate = firstSecondOfDay(filters.fromDate);
+        filter.toDate = lastSecondOfDay(filters.toDate);
     }
     return filter;
 }

@@ -30,23 +30,26 @@ struct YearSelection {
 // follows the one he chose. Both lists are ascending, so indexes compare as years do.
 YearSelection keepYearsInOrder(YearSelection selected, bool startWasChosen);
 
-// What the measurement-date rule does with the date P that the operator proposes in one
-// field: the field keeps `value` and the other field shows `other`.
+// What the measurement-date rule does with the day P that the operator proposes in one
+// field: the field keeps `value` and the other field shows `other`. The fields hold days, and
+// the rule judges days: the same in every time zone.
 struct DateRuleOutcome {
-    QDateTime value;
-    QDateTime other;
+    QDate value;
+    QDate other;
 };
-// A future P becomes now. A start after the end moves the end to P, an end before the start
-// moves the start to P; both compare P as proposed, before it was brought back to now, so a
-// future start leaves the end on the future date.
-DateRuleOutcome applyDateRule(bool isStart, const QDateTime& proposed, const QDateTime& start, const QDateTime& end,
-                              const QDateTime& now);
+// A day after today becomes today; today is not in the future. A start after the end moves
+// the end to P, an end before the start moves the start to P; both compare P as proposed,
+// before it was brought back to today, so a future start leaves the end on the future day.
+DateRuleOutcome applyDateRule(bool isStart, const QDate& proposed, const QDate& start, const QDate& end,
+                              const QDate& today);
 
-// The first and the last second of a local calendar day. A start that falls in a change
-// of the clock is the next existing time; a day whose last second does not exist ends at
-// `fallback`, the field's own date and time.
-QDateTime firstSecondOfDay(const QDate& day, const QDateTime& fallback);
-QDateTime lastSecondOfDay(const QDate& day, const QDateTime& fallback);
+// The first and the last second of a local calendar day, where the search turns the fields'
+// days into times. A day that begins inside a change of the clock begins at the first time
+// that exists; it ends one second before the next day begins, at 23:59:59 on every day that
+// has one. A day the zone skipped altogether ends before it begins, so no stored time falls
+// into it. Invalid for a day that is not valid.
+QDateTime firstSecondOfDay(const QDate& day);
+QDateTime lastSecondOfDay(const QDate& day);
 
 // What the filters hold when the operator searches. A filter whose check box is off
 // passes nothing, and so does an empty name or chart ID.
@@ -61,8 +64,8 @@ struct BackupFilters {
     bool byID = false;
     QString id;
     bool byMeasureDates = false;
-    QDateTime fromDate;   // the fields' dates; only their days count
-    QDateTime toDate;
+    QDate fromDate;   // the fields' days
+    QDate toDate;
 };
 
 UserRangeFilter searchArguments(const BackupFilters& filters);

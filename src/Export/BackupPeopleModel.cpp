@@ -13,7 +13,7 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
     case 2:
         return person.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                      : localized(QStringLiteral("IDS_STRING_FEMALE"));
-    case 3: return resultDayText(person.birthDate().date(), language);
+    case 3: return resultDayText(person.birthDate(), language);
     case 4:
         if (!person.measureTime)
             return std::nullopt;

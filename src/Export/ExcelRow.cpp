@@ -115,7 +115,7 @@ ExcelRow measurementRow(const UserInfo& person, const PPGResultInfo& measurement
     row.text(0, person.strID);
     row.text(1, person.strName);
     row.text(2, person.genderType == GanderType::Male ? texts.male : texts.female);
-    row.text(3, resultDayText(person.birthDate().date(), language));
+    row.text(3, resultDayText(person.birthDate(), language));
     row.text(4, measurement.resultTime.isValid() ? resultDateText(measurement.resultTime, language) : QString());
     row.number(5, double(person.age()));
     row.text(6, measureTimeText(measurement.measureMode));

@@ -142,7 +142,7 @@ void ExeclBackupViewController::connectActions()
         connect(popup, &QComboBox::activated, this, [this, popup] { selectedPopup(popup); });
     for (view::PopDatePicker* picker : {startDatePicker, endDatePicker})
         picker->setValidateProposedDate(
-            [this](view::PopDatePicker& from, const QDateTime& proposed) { return validateProposedDate(from, proposed); });
+            [this](view::PopDatePicker& from, const QDate& proposed) { return validateProposedDate(from, proposed); });
     connect(btnSearch, &QPushButton::clicked, this, &ExeclBackupViewController::clickSearch);
     connect(btnReset, &QPushButton::clicked, this, &ExeclBackupViewController::resetFilters);
     connect(btnAllSelect, &QPushButton::clicked, this, &ExeclBackupViewController::clickAllSelect);

@@ -129,9 +129,9 @@ void ExeclBackupViewController::resetFilters()
         popup->setCurrentIndex(excel::kDefaultYearIndex);
     }
     idTextField->clear();
-    const QDateTime now = Clock::now();
-    startDatePicker->setDateTime(now);
-    endDatePicker->setDateTime(now);
+    const QDate today = Clock::now().date();
+    startDatePicker->setDate(today);
+    endDatePicker->setDate(today);
     checkEvent();
     model_->setUsers({});
 }
@@ -164,18 +164,14 @@ void ExeclBackupViewController::checkEvent()
     startDatePicker->setEnabled(checkMeasure->isChecked());
 }
 
-QDateTime ExeclBackupViewController::validateProposedDate(view::PopDatePicker& picker, const QDateTime& proposed)
+QDate ExeclBackupViewController::validateProposedDate(view::PopDatePicker& picker, const QDate& proposed)
 {
-    // The fields hold days (a date edit keeps no time of its own), judged as local days: a day
-    // after today is in the future, today is not.
-    const auto localDay = [](const QDateTime& field) { return field.date().startOfDay(); };
     const bool isStart = &picker == startDatePicker;
-    const excel::DateRuleOutcome outcome =
-        excel::applyDateRule(isStart, localDay(proposed), localDay(startDatePicker->dateTime()),
-                             localDay(endDatePicker->dateTime()), Clock::now());
+    const excel::DateRuleOutcome outcome = excel::applyDateRule(isStart, proposed, startDatePicker->date(),
+                                                                endDatePicker->date(), Clock::now().date());
     view::PopDatePicker* other = isStart ? endDatePicker : startDatePicker;
-    if (other->date() != outcome.other.date())
-        other->setDate(outcome.other.date());
+    if (other->date() != outcome.other)
+        other->setDate(outcome.other);
     return outcome.value;
 }
 
@@ -192,8 +188,8 @@ void ExeclBackupViewController::clickSearch()
     filters.byID = checkID->isChecked();
     filters.id = idTextField->text();
     filters.byMeasureDates = checkMeasure->isChecked();
-    filters.fromDate = startDatePicker->dateTime();
-    filters.toDate = endDatePicker->dateTime();
+    filters.fromDate = startDatePicker->date();
+    filters.toDate = endDatePicker->date();
     // A store that cannot answer is not "nobody": the rows shown stay, and the operator is told.
     const UserListAnswer found = excel::searchPeople(services_.people, excel::searchArguments(filters));
     if (!found) {

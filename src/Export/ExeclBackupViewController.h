@@ -74,7 +74,7 @@ private:
     void clickGender(QAbstractButton* sender);
     void selectedPopup(QComboBox* sender);
     void checkEvent();
-    QDateTime validateProposedDate(view::PopDatePicker& picker, const QDateTime& proposed);
+    QDate validateProposedDate(view::PopDatePicker& picker, const QDate& proposed);
 
     LanguageType language() const;
     UserList chosenPeople() const;

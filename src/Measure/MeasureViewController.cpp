@@ -372,8 +372,10 @@ bool MeasureViewController::saveRecording()
     }
     pendingSave_.reset();
     showMeasureButton();
-    // Whoever shows results next lists the person's files anew.
+    // Whoever shows results next lists the person's files anew, and opens on the newest: the
+    // recording just saved, which has the highest index.
     services_.state.selectedResults.clear();
+    services_.state.selectedResultIndex = 0;
     return true;
 }
 

@@ -2,12 +2,14 @@
 
 #include "Clock.h"
 #include "DataContainerSingleton.h"
+#include "LocalTime.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 
 namespace tessarin {
 namespace {
@@ -57,7 +59,9 @@ std::optional<std::int64_t> parseDecimal(const QStringList& pieces, qsizetype in
 }
 
 // "yyyyMMdd" and "HHmm" in local time, Gregorian, ASCII digits. Built from the numbers
-// rather than through QDateTime::fromString, which costs ten times as much per name.
+// rather than through QDateTime::fromString, which costs ten times as much per name. A name
+// written while the machine ran on another zone may hold a reading that the local clock
+// skipped; it is the next time that exists, never no time.
 std::optional<QDateTime> parseTime(const QStringList& pieces)
 {
     if (pieces.size() < 5)
@@ -72,10 +76,7 @@ std::optional<QDateTime> parseTime(const QStringList& pieces)
     const QTime clockTime(minute.captured(1).toInt(), minute.captured(2).toInt());
     if (!calendarDay.isValid() || !clockTime.isValid())
         return std::nullopt;
-    const QDateTime result(calendarDay, clockTime);
-    if (!result.isValid())
-        return std::nullopt;
-    return result;
+    return localClockTime(calendarDay, clockTime);
 }
 
 QString lengthSuffix(MeasureMode mode)
@@ -114,36 +115,31 @@ PPGResultInfo::PPGResultInfo(const QString& fileName)
     resultIndex = parseDecimal(pieces, 5).value_or(-1);
 }
 
+// A day is formatted as a day: through the start of a day in the local zone, a day that the
+// zone skipped (Pacific/Apia 2011-12-30) would have no text.
 QString resultDayText(const QDate& date, LanguageType language)
 {
     if (!date.isValid())
         return {};
-    const QDateTime start = date.startOfDay();
-    QString text = resultDateText(start, language);
-    const QString time = start.toString(QStringLiteral(" HH:mm"));
-    if (text.endsWith(time))
-        text.chop(time.size());
-    return text;
+    const auto month = std::size_t(date.month() - 1);
+    switch (language) {
+    case LanguageType::ENGLISH:
+        return QLatin1String(kEnglishMonths[month]) + date.toString(QStringLiteral("-dd-yyyy"));
+    case LanguageType::GERMANY:
+        return date.toString(QStringLiteral("dd-")) + QString::fromUtf8(kGermanMonths[month])
+             + date.toString(QStringLiteral("-yyyy"));
+    default:
+        break;
+    }
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString resultDateText(const QDateTime& time, LanguageType language)
 {
-    const int month = time.date().month();
-    const bool known = month >= 1 && month <= 12;
-    switch (language) {
-    case LanguageType::ENGLISH:
-        if (known)
-            return QLatin1String(kEnglishMonths[std::size_t(month - 1)]) + time.toString(QStringLiteral("-dd-yyyy HH:mm"));
-        break;
-    case LanguageType::GERMANY:
-        if (known)
-            return time.toString(QStringLiteral("dd-")) + QString::fromUtf8(kGermanMonths[std::size_t(month - 1)])
-                 + time.toString(QStringLiteral("-yyyy HH:mm"));
-        break;
-    default:
-        break;
-    }
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!time.isValid())
+        return {};
+    const QDateTime local = time.toLocalTime();
+    return resultDayText(local.date(), language) + local.toString(QStringLiteral(" HH:mm"));
 }
 
 QString PPGResultInfo::listTitle(LanguageType language) const
@@ -181,8 +177,10 @@ QString PPGResultInfo::fileNameWithExtension(const QString& newExtension) const
 QString PPGResultInfo::sampleFileName(std::int64_t sampleCount, std::int64_t userNO, const QDateTime& time,
                                       std::int64_t index, const QString& extension)
 {
+    // The name holds the local clock's reading, whatever zone the time was given in.
+    const QDateTime local = time.toLocalTime();
     return QLatin1Char('a') + QString::number(sampleCount) + personMarker(userNO)
-         + time.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('d') + time.toString(QStringLiteral("HHmm"))
+         + local.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('d') + local.toString(QStringLiteral("HHmm"))
          + QLatin1Char('e') + QString::number(index) + QStringLiteral("f.") + extension;
 }
 
@@ -191,13 +189,53 @@ QString PPGResultInfo::personMarker(std::int64_t userNO)
     return QLatin1Char('b') + QString::number(userNO) + QLatin1Char('c');
 }
 
+namespace {
+
+bool hasRunningIndex(const PPGResultInfo& info)
+{
+    return info.resultIndex > 0;
+}
+
+// `indexed` runs from the highest index down. Walking from the oldest up, a time of the
+// repeated autumn hour that would come before the measurement written just before it is its
+// second showing: that is when it was taken.
+void readRepeatedHoursInIndexOrder(PPGResultList& indexed)
+{
+    const PPGResultInfo* earlier = nullptr;
+    for (auto info = indexed.rbegin(); info != indexed.rend(); ++info) {
+        if (earlier && (*info)->resultTime < earlier->resultTime) {
+            if (const auto later = secondShowing((*info)->resultTime); later && *later >= earlier->resultTime)
+                (*info)->resultTime = *later;
+        }
+        earlier = info->get();
+    }
+}
+
+} // namespace
+
 void sortNewestFirst(PPGResultList& results)
 {
-    std::stable_sort(results.begin(), results.end(), [](const auto& a, const auto& b) {
-        if (a->resultTime != b->resultTime)
-            return a->resultTime > b->resultTime;
-        return a->resultIndex > b->resultIndex;
+    PPGResultList indexed;
+    PPGResultList unindexed;
+    for (auto& info : results)
+        (hasRunningIndex(*info) ? indexed : unindexed).push_back(std::move(info));
+    std::stable_sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) {
+        if (a->resultIndex != b->resultIndex)
+            return a->resultIndex > b->resultIndex;
+        return a->resultTime > b->resultTime;
     });
+    readRepeatedHoursInIndexOrder(indexed);
+    std::stable_sort(unindexed.begin(), unindexed.end(),
+                     [](const auto& a, const auto& b) { return a->resultTime > b->resultTime; });
+    // A name without a running index goes in by its time; on an equal time the indexed first.
+    results.clear();
+    auto next = indexed.begin();
+    for (auto& loose : unindexed) {
+        while (next != indexed.end() && !((*next)->resultTime < loose->resultTime))
+            results.push_back(std::move(*next++));
+        results.push_back(std::move(loose));
+    }
+    std::move(next, indexed.end(), std::back_inserter(results));
 }
 
 } // namespace tessarin

@@ -2,7 +2,8 @@
 // One stored measurement as its sample file's name tells it, and the cache of its analysis.
 //
 // Sample-file names: "a" count "b" person "c" yyyyMMdd "d" HHmm "e" index "f." extension,
-// e.g. "a22500b7c20240305d0910e2f.ptg"; the date is local time, Gregorian, ASCII digits.
+// e.g. "a22500b7c20240305d0910e2f.ptg"; the date is local time, Gregorian, ASCII digits;
+// the index runs from 1 per person and extension.
 // The extensions "ptg" (pulse), "int" (intervals) and "ini" (note) hold none of the
 // letters a..f, so a name splits into exactly seven pieces.
 #include "PPGResult.h"
@@ -21,7 +22,8 @@ namespace tessarin {
 class PPGResultInfo {
 public:
     // Never fails: a piece that is missing or does not parse leaves its field at the
-    // default (3-minute HRV, person -1, the current time, index -1).
+    // default (3-minute HRV, person -1, the current time, index -1). A local time that the
+    // clock skipped is the next one that exists (LocalTime.h).
     explicit PPGResultInfo(const QString& fileName);
 
     MeasureMode measureMode = MeasureMode::HRVMode_3MIN;
@@ -61,14 +63,18 @@ public:
 
 using PPGResultList = std::vector<std::shared_ptr<PPGResultInfo>>;
 
-// The date part of both titles.
+// The date part of both titles, in local time.
 QString resultDateText(const QDateTime& time, LanguageType language);
 // The same rule for a day without its time (birth dates, days of the backup window); empty
 // for a date that is not valid.
 QString resultDayText(const QDate& date, LanguageType language);
 
-// Newest first, stable. Two measurements of the same minute: the higher index first, so
-// the latest recording is always at the front; equal time and index keep their order.
+// Newest first, stable. The running index grows with every file of a person, so a higher
+// index is the later measurement whatever the names' local times say (the clocks go back in
+// autumn, a machine may have run on another zone): the latest recording is always at the
+// front. A time of the repeated autumn hour that would come before the measurement of the
+// index below it is read as its second showing. Equal indexes go by time; a name without an
+// index (none below 1) goes in by its time, after indexed ones of the same time.
 void sortNewestFirst(PPGResultList& results);
 
 } // namespace tessarin

@@ -4,14 +4,14 @@
 
 namespace tessarin {
 
-QDateTime UserInfo::birthDate() const
+QDate UserInfo::birthDate() const
 {
     // Read back through the fixed pattern, as the stored text form demands: a year beyond
     // four digits or a negative one is no date either.
     const QString text = QString::asprintf("%04lld-%02lld-%02lld", static_cast<long long>(yearBirth),
                                            static_cast<long long>(monthBirth), static_cast<long long>(dayBirth));
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.startOfDay() : Clock::now();
+    return date.isValid() ? date : Clock::now().date();
 }
 
 std::int64_t UserInfo::age() const

@@ -30,9 +30,10 @@ public:
     std::int64_t dayBirth = -1;
     std::optional<QDateTime> measureTime;   // the last measurement
 
-    // The start of the birth day in local time; now when the fields are no date
-    // (unset, or a day the month does not have).
-    QDateTime birthDate() const;
+    // The birth day, a calendar day in no time zone (the start of a day is no date: some
+    // zones skipped whole days); today when the fields are no date (unset, or a day the
+    // month does not have).
+    QDate birthDate() const;
     // The current calendar year minus the birth year, unclamped: an unset year gives the
     // current year plus one.
     std::int64_t age() const;

@@ -81,11 +81,18 @@ QString UserManager::saveTimeText(const QDateTime& time)
 
 std::optional<QDateTime> UserManager::saveTimeFromText(const QString& text)
 {
-    QDateTime time = QDateTime::fromString(text, QLatin1String(kSaveTimeFormat));
-    if (!time.isValid())
+    // Built in UTC from its two parts (kSaveTimeFormat): read as a local time first, a UTC
+    // reading that falls into the local spring gap would be no time at all.
+    constexpr char kSaveDayFormat[] = "yyyy-MM-dd";
+    constexpr char kSaveClockFormat[] = "HH:mm:ss";
+    const qsizetype separator = text.indexOf(QLatin1Char('T'));
+    if (separator < 0)
         return std::nullopt;
-    time.setTimeSpec(Qt::UTC);
-    return time.toLocalTime();
+    const QDate day = QDate::fromString(text.left(separator), QLatin1String(kSaveDayFormat));
+    const QTime time = QTime::fromString(text.mid(separator + 1), QLatin1String(kSaveClockFormat));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, Qt::UTC).toLocalTime();
 }
 
 void UserManager::printError()

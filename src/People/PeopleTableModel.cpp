@@ -16,7 +16,7 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
         return user.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                    : localized(QStringLiteral("IDS_STRING_FEMALE"));
     case 3:
-        return resultDayText(user.birthDate().date(), language);
+        return resultDayText(user.birthDate(), language);
     default:
         return {};
     }

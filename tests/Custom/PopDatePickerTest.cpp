@@ -1,5 +1,6 @@
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ protected:
         window.resize(400, 60);
         window.show();
         focusOther();
-        QObject::connect(picker, &PopDatePicker::dateEdited, [this](const QDateTime& kept) { edits.push_back(kept); });
+        QObject::connect(picker, &PopDatePicker::dateEdited, [this](const QDate& kept) { edits.push_back(kept); });
     }
 
     // The offscreen platform deactivates the window when another top-level window (the
@@ -73,7 +74,7 @@ protected:
     QWidget window;
     QLineEdit* other = nullptr;
     PopDatePicker* picker = nullptr;
-    std::vector<QDateTime> edits;
+    std::vector<QDate> edits;
 };
 
 } // namespace
@@ -126,7 +127,7 @@ TEST_F(DatePicker, CalendarAndFieldFollowEachOther)
     calendar().setSelectedDate(QDate(2026, 12, 3)); // a day picked in the calendar
     EXPECT_EQ(picker->date(), QDate(2026, 12, 3));
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(edits[0].date(), QDate(2026, 12, 3));
+    EXPECT_EQ(edits[0], QDate(2026, 12, 3));
 
     key(Qt::Key_End);  // the day section
     key(Qt::Key_Up);   // the operator steps the day
@@ -143,10 +144,10 @@ TEST_F(DatePicker, EveryOperatorDatePassesTheValidationHook)
 {
     const QDate today(2026, 12, 15);
     std::vector<QDate> proposed;
-    picker->setValidateProposedDate([&](PopDatePicker& from, const QDateTime& date) {
+    picker->setValidateProposedDate([&](PopDatePicker& from, const QDate& date) {
         EXPECT_EQ(&from, picker);
-        proposed.push_back(date.date());
-        return date.date() > today ? QDateTime(today, QTime()) : date; // no future dates
+        proposed.push_back(date);
+        return date > today ? today : date; // no future dates
     });
     focusPicker();
     calendar().setSelectedDate(QDate(2026, 12, 20));
@@ -158,15 +159,52 @@ TEST_F(DatePicker, EveryOperatorDatePassesTheValidationHook)
     EXPECT_EQ(picker->date(), today);
     EXPECT_EQ(proposed, (std::vector<QDate>{QDate(2026, 12, 20), QDate(2026, 12, 16)}));
     ASSERT_EQ(edits.size(), 2u);
-    EXPECT_EQ(edits.back().date(), today);
+    EXPECT_EQ(edits.back(), today);
 
     picker->setDate(QDate(2027, 1, 1)); // code is not validated
     EXPECT_EQ(proposed.size(), 2u);
 
     // A hook that answers with no date keeps the proposal.
-    picker->setValidateProposedDate([](PopDatePicker&, const QDateTime&) { return QDateTime(); });
+    picker->setValidateProposedDate([](PopDatePicker&, const QDate&) { return QDate(); });
     calendar().setSelectedDate(QDate(2026, 11, 2));
     EXPECT_EQ(picker->date(), QDate(2026, 11, 2));
+}
+
+// A day is a day: picked, typed, judged or set from code, the field keeps and shows the same
+// day in every zone, east and west of UTC and on the days the clocks change.
+TEST_F(DatePicker, TheDayGivenIsTheDayKeptAndShownInEveryZone)
+{
+    const char* zones[] = {"UTC", "Asia/Seoul", "Pacific/Kiritimati", "Europe/Berlin", "America/Los_Angeles"};
+    const QDate days[] = {QDate(2024, 5, 1), QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 3, 10)};
+    for (const char* name : zones) {
+        tessarin::testing::TimeZoneScope zone(name);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        for (const QDate& day : days) {
+            std::vector<QDate> judged;
+            picker->setValidateProposedDate([&](PopDatePicker&, const QDate& proposed) {
+                judged.push_back(proposed);
+                return day;   // whatever was proposed, the rule answers with this day
+            });
+            edits.clear();
+            focusPicker();
+            calendar().setSelectedDate(day.addDays(3));
+            EXPECT_EQ(judged, std::vector<QDate>{day.addDays(3)}) << name;
+            EXPECT_EQ(picker->date(), day) << name;
+            EXPECT_EQ(picker->text(), day.toString(QStringLiteral("yyyy-MM-dd"))) << name;
+            EXPECT_EQ(calendar().selectedDate(), day) << name;
+            EXPECT_EQ(edits, std::vector<QDate>{day}) << name;
+
+            picker->setValidateProposedDate({});
+            const bool fromBelow = day.day() > 1;   // the day section steps within its month
+            picker->setDate(day.addDays(fromBelow ? -1 : 1));
+            key(Qt::Key_End);   // the day section
+            key(fromBelow ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(picker->date(), day) << name;
+            EXPECT_EQ(picker->text(), day.toString(QStringLiteral("yyyy-MM-dd"))) << name;
+            focusOther();
+        }
+    }
 }
 
 TEST_F(DatePicker, CalendarTakesTheFieldsLocaleAtEachOpening)

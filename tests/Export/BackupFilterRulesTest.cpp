@@ -2,6 +2,8 @@
 // day bounds and the search arguments.
 #include "BackupFilterRules.h"
 
+#include "TimeZoneScope.h"
+
 #include <gtest/gtest.h>
 
 namespace tessarin::excel {
@@ -36,43 +38,69 @@ TEST(BirthYears, TheUntouchedPopUpFollowsSoTheStartNeverPassesTheEnd)
     }
 }
 
-TEST(DateRule, FutureBecomesNowAndTheOtherFieldMovesByTheProposedDate)
+TEST(DateRule, FutureBecomesTodayAndTheOtherFieldMovesByTheProposedDay)
 {
-    const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
-    const QDateTime may1(QDate(2024, 5, 1), QTime(12, 0));
-    const QDateTime may10(QDate(2024, 5, 10), QTime(12, 0));
-    const QDateTime may20(QDate(2024, 5, 20), QTime(12, 0));
-    const QDateTime july1(QDate(2024, 7, 1), QTime(12, 0));
+    const QDate today(2024, 6, 15);
+    const QDate may1(2024, 5, 1);
+    const QDate may10(2024, 5, 10);
+    const QDate may20(2024, 5, 20);
+    const QDate july1(2024, 7, 1);
     struct Case {
         const char* what;
         bool isStart;
-        QDateTime proposed, start, end;
-        QDateTime value, other;
+        QDate proposed, start, end;
+        QDate value, other;
     };
     const Case cases[] = {
         {"start inside the range", true, may10, may1, may20, may10, may20},
         {"start after the end moves the end", true, may20, may1, may10, may20, may20},
         {"end before the start moves the start", false, may1, may10, may20, may1, may1},
         {"end inside the range", false, may20, may1, may10, may20, may1},
-        {"future end becomes now", false, july1, may1, may10, now, may1},
-        // Judged on the date as proposed: the end goes to the future date, the start to now.
-        {"future start past the end", true, july1, may1, may10, now, july1},
+        {"future end becomes today", false, july1, may1, may10, today, may1},
+        {"today is no future", false, today, may1, may10, today, may1},
+        // Judged on the day as proposed: the end goes to the future day, the start to today.
+        {"future start past the end", true, july1, may1, may10, today, july1},
     };
     for (const Case& c : cases) {
-        const DateRuleOutcome outcome = applyDateRule(c.isStart, c.proposed, c.start, c.end, now);
+        const DateRuleOutcome outcome = applyDateRule(c.isStart, c.proposed, c.start, c.end, today);
         EXPECT_EQ(outcome.value, c.value) << c.what;
         EXPECT_EQ(outcome.other, c.other) << c.what;
     }
 }
 
-TEST(DayBounds, FirstAndLastSecondOfTheLocalDay)
+// The search's bounds, as the store compares them (UTC text): the local day's 00:00:00 and
+// 23:59:59, also on the days the clocks change; a day that begins later than midnight begins
+// when it does; a day the zone skipped matches nothing.
+TEST(DayBounds, FirstAndLastSecondOfTheLocalDayInEveryZone)
 {
-    const QDateTime field(QDate(2024, 6, 3), QTime(9, 41, 7));
-    EXPECT_EQ(firstSecondOfDay(field.date(), field), QDateTime(QDate(2024, 6, 3), QTime(0, 0, 0)));
-    EXPECT_EQ(lastSecondOfDay(field.date(), field), QDateTime(QDate(2024, 6, 3), QTime(23, 59, 59)));
-    // No day at all: the field's own date and time.
-    EXPECT_EQ(firstSecondOfDay(QDate(), field), field);
-    EXPECT_EQ(lastSecondOfDay(QDate(), field), field);
+    struct Case {
+        const char* zone;
+        QDate day;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"UTC", QDate(2024, 6, 3), "2024-06-03T00:00:00", "2024-06-03T23:59:59"},
+        {"Asia/Seoul", QDate(2024, 5, 1), "2024-04-30T15:00:00", "2024-05-01T14:59:59"},
+        {"Europe/Berlin", QDate(2024, 3, 31), "2024-03-30T23:00:00", "2024-03-31T21:59:59"},
+        {"Europe/Berlin", QDate(2024, 10, 27), "2024-10-26T22:00:00", "2024-10-27T22:59:59"},
+        {"America/Los_Angeles", QDate(2024, 3, 10), "2024-03-10T08:00:00", "2024-03-11T06:59:59"},
+        {"America/Los_Angeles", QDate(2024, 11, 3), "2024-11-03T07:00:00", "2024-11-04T07:59:59"},
+        // Santiago puts its clocks forward at midnight: that day begins at 01:00.
+        {"America/Santiago", QDate(2024, 9, 8), "2024-09-08T04:00:00", "2024-09-09T02:59:59"},
+        {"Pacific/Apia", QDate(2011, 12, 30), "2011-12-30T10:00:00", "2011-12-30T09:59:59"},
+    };
+    for (const Case& c : cases) {
+        testing::TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QDateTime first = firstSecondOfDay(c.day);
+        const QDateTime last = lastSecondOfDay(c.day);
+        EXPECT_EQ(UserManager::saveTimeText(first), QLatin1String(c.first)) << c.zone << " " << c.day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(UserManager::saveTimeText(last), QLatin1String(c.last)) << c.zone << " " << c.day.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_FALSE(firstSecondOfDay(QDate()).isValid());
+    EXPECT_FALSE(lastSecondOfDay(QDate()).isValid());
 }
 
 TEST(SearchArguments, OnlyCheckedFiltersWithAValuePassAnything)
@@ -82,8 +110,8 @@ TEST(SearchArguments, OnlyCheckedFiltersWithAValuePassAnything)
     off.id = QStringLiteral("C1");
     off.fromYearTitle = QStringLiteral("1950");
     off.toYearTitle = QStringLiteral("1990");
-    off.fromDate = QDateTime(QDate(2024, 6, 1), QTime(8, 0));
-    off.toDate = QDateTime(QDate(2024, 6, 2), QTime(8, 0));
+    off.fromDate = QDate(2024, 6, 1);
+    off.toDate = QDate(2024, 6, 2);
     EXPECT_TRUE(setsNoCondition(searchArguments(off)));
 
     BackupFilters empty = off;

@@ -5,6 +5,7 @@
 #include "ExcelRow.h"
 #include "ExportTestSupport.h"
 #include "PulseWaveGenerator.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 #include "XlsxReader.h"
 
@@ -204,6 +205,40 @@ TEST_F(ExcelWorkbookTest, AMeasurementThatCannotBeReadKeepsItsRowAndTheNextOneFo
     EXPECT_TRUE(alerts.shown().empty());
 }
 
+// Birthdays on days these zones skipped (Kiritimati moved to UTC+14 at the end of 1994,
+// Samoa crossed the date line at the end of 2011) are in the backup table and the workbook.
+TEST_F(ExcelWorkbookTest, ABirthDayTheZoneSkippedIsInTheTableAndTheWorkbook)
+{
+    const struct {
+        const char* zone;
+        int year, month, day;
+        const char* shown;
+    } cases[] = {
+        {"Pacific/Kiritimati", 1994, 12, 31, "Dec-31-1994"},
+        {"Pacific/Apia", 2011, 12, 30, "Dec-30-2011"},
+    };
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QString id = QString::fromLatin1(c.zone);
+        const auto born = storePerson(id, QStringLiteral("Born"), GanderType::Male, c.year, c.month, c.day);
+        storeSamples(born, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        const QString path = outPath(QString::fromLatin1(c.zone).replace(u'/', u'-') + QStringLiteral(".xlsx"));
+        exportEveryone(path);
+
+        const int row = int(listedIDs().indexOf(id));
+        ASSERT_GE(row, 0) << c.zone;
+        EXPECT_EQ(cell(row, 3), QLatin1String(c.shown)) << c.zone;
+        const auto workbook = readWorkbook(path);
+        ASSERT_TRUE(workbook) << c.zone;
+        ASSERT_NE(workbook->cell(row + 1, 0), nullptr) << c.zone;
+        EXPECT_EQ(workbook->cell(row + 1, 0)->text, id);
+        ASSERT_NE(workbook->cell(row + 1, 3), nullptr) << c.zone << ": no birth date";
+        EXPECT_EQ(workbook->cell(row + 1, 3)->text, QLatin1String(c.shown)) << c.zone;
+    }
+}
+
 TEST_F(ExcelWorkbookTest, AFailedSaveIsToldAndLeavesNothing)
 {
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
@@ -314,8 +349,8 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
     setLanguage(QStringLiteral("de"), LanguageType::GERMANY);
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("김민지"), GanderType::Female, 1975);
     const auto muller = storePerson(QStringLiteral("B-200"), QStringLiteral("Müller, Jörg"), GanderType::Male, 1960);
-    storeSamples(kim, designedWave(64, 90000), QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
     storeSamples(kim, designedWave(70, 22500), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    storeSamples(kim, designedWave(64, 90000), QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
     storeSamples(muller, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 2), QTime(8, 0)));
     exportEveryone(outPath(QStringLiteral("backup.xlsx")));
     ASSERT_TRUE(alerts.shown().empty());
@@ -348,7 +383,7 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
         EXPECT_TRUE(rows[3][column].isEmpty()) << column;   // a flat recording: no values
 
     // LibreOffice shows the numbers through their formats.
-    const auto result = measurements.resultOf(QStringLiteral("a90000b%1c20240603d1030e1f.ptg").arg(kim));
+    const auto result = measurements.resultOf(QStringLiteral("a90000b%1c20240603d1030e2f.ptg").arg(kim));
     ASSERT_TRUE(result && hasUsableBeats(*result));
     const auto shown = [&](int column) { return rows[1][column].toDouble(); };
     EXPECT_EQ(rows[1][7], QString::number(std::lround(result->mhrt)));

@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 #include "WindowLinks.h"
 
@@ -26,6 +27,8 @@ protected:
     QLineEdit& field(const char* name) { return widget<QLineEdit>(name); }
     QComboBox& popup(const char* name) { return widget<QComboBox>(name); }
     view::PopDatePicker& picker(const char* name) { return widget<view::PopDatePicker>(name); }
+    view::PopDatePicker& startDatePicker() { return picker("startDatePicker"); }
+    view::PopDatePicker& endDatePicker() { return picker("endDatePicker"); }
 
     void type(QLineEdit& into, const QString& text)
     {
@@ -288,6 +291,108 @@ TEST_F(ExeclBackupWindowTest, DateFieldsFollowTheDateRule)
 
     start.setDate(QDate(2025, 1, 1));   // a date set from code is not judged
     EXPECT_EQ(start.date(), QDate(2025, 1, 1));
+}
+
+// A day is a day in every zone: the fields show today at 05:00 in Seoul (the day before in
+// UTC) and in the evening in Los Angeles (the day after in UTC); a day picked in either field
+// stays that day; a year typed into the end field keeps the start on or before the end.
+TEST_F(ExeclBackupWindowTest, DateFieldsKeepTheDayGivenInEveryZone)
+{
+    const QDate today(2026, 12, 16);
+    const struct {
+        const char* zone;
+        QTime clock;
+    } cases[] = {
+        {"Asia/Seoul", QTime(5, 0)},
+        {"Europe/Berlin", QTime(0, 30)},
+        {"America/Los_Angeles", QTime(21, 0)},
+        {"Pacific/Kiritimati", QTime(1, 0)},
+        {"UTC", QTime(12, 0)},
+    };
+    view::PopDatePicker& start = picker("startDatePicker");
+    view::PopDatePicker& end = picker("endDatePicker");
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        FixedClock clock(QDateTime(today, c.clock));
+        window().resetFilters();
+        click("checkMeasure");
+        EXPECT_EQ(start.date(), today) << c.zone;
+        EXPECT_EQ(end.date(), today) << c.zone;
+        EXPECT_EQ(end.text(), "12/16/2026") << c.zone;
+
+        pick(start, QDate(2024, 5, 1));
+        EXPECT_EQ(start.date(), QDate(2024, 5, 1)) << c.zone;
+        EXPECT_EQ(end.date(), today) << c.zone;
+        pick(end, QDate(2024, 5, 1));
+        EXPECT_EQ(start.date(), QDate(2024, 5, 1)) << c.zone;
+        EXPECT_EQ(end.date(), QDate(2024, 5, 1)) << c.zone;
+        EXPECT_EQ(start.text(), "5/1/2024") << c.zone;
+        pick(end, today);   // today is not in the future
+        EXPECT_EQ(end.date(), today) << c.zone;
+
+        // The end's year typed over: before the start, so the start follows.
+        window().resetFilters();
+        click("checkMeasure");
+        end.setFocus();
+        end.setSelectedSection(QDateTimeEdit::YearSection);
+        for (const QChar digit : QStringLiteral("2024")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key(digit.unicode()), Qt::NoModifier, QString(digit));
+            QApplication::sendEvent(&end, &press);
+        }
+        EXPECT_EQ(end.date(), QDate(2024, 12, 16)) << c.zone;
+        EXPECT_EQ(start.date(), QDate(2024, 12, 16)) << c.zone;
+        EXPECT_LE(start.date(), end.date()) << c.zone;
+        saveScreenshot(window(), QStringLiteral("excel_backup_dates_") + QString::fromLatin1(c.zone).replace(u'/', u'-'));
+    }
+}
+
+// The search's days are the local days, from their 00:00:00 to their 23:59:59, also on the
+// days the clocks change: the people measured in the first and in the last second of the day
+// are found, those a second outside it are not.
+TEST_F(ExeclBackupWindowTest, TheMeasurementDaysSearchTheWholeLocalDay)
+{
+    const auto utc = [](int year, int month, int day, int hour, int minute, int second) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+    };
+    const struct {
+        const char* zone;
+        QDate day;
+        QDateTime before, first, last, after;
+    } cases[] = {
+        {"Asia/Seoul", QDate(2024, 5, 1), utc(2024, 4, 30, 14, 59, 59), utc(2024, 4, 30, 15, 0, 0),
+         utc(2024, 5, 1, 14, 59, 59), utc(2024, 5, 1, 15, 0, 0)},
+        {"Europe/Berlin", QDate(2024, 3, 31), utc(2024, 3, 30, 22, 59, 59), utc(2024, 3, 30, 23, 0, 0),
+         utc(2024, 3, 31, 21, 59, 59), utc(2024, 3, 31, 22, 0, 0)},
+        {"Europe/Berlin", QDate(2024, 10, 27), utc(2024, 10, 26, 21, 59, 59), utc(2024, 10, 26, 22, 0, 0),
+         utc(2024, 10, 27, 22, 59, 59), utc(2024, 10, 27, 23, 0, 0)},
+        {"America/Los_Angeles", QDate(2024, 3, 10), utc(2024, 3, 10, 7, 59, 59), utc(2024, 3, 10, 8, 0, 0),
+         utc(2024, 3, 11, 6, 59, 59), utc(2024, 3, 11, 7, 0, 0)},
+    };
+    FixedClock clock(QDateTime(QDate(2024, 12, 1), QTime(12, 0), Qt::UTC));   // every day is past
+    window();
+    click("checkMeasure");
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QString day = QString::fromLatin1(c.zone) + c.day.toString(QStringLiteral(" MMdd "));
+        const std::pair<const char*, QDateTime> measured[] = {
+            {"before", c.before}, {"first", c.first}, {"last", c.last}, {"after", c.after}};
+        for (const auto& [what, time] : measured) {
+            const std::int64_t number = storePerson(day + QLatin1String(what), QStringLiteral("P"), GanderType::Male, 1980);
+            ConsoleCapture quiet;
+            people->updateSaveTime(number, time.toLocalTime());
+        }
+        pick(startDatePicker(), c.day);
+        pick(endDatePicker(), c.day);
+        ASSERT_EQ(startDatePicker().date(), c.day) << c.zone;
+        ASSERT_EQ(endDatePicker().date(), c.day) << c.zone;
+        EXPECT_EQ(search(), (QStringList{day + "first", day + "last"})) << c.zone;
+        EXPECT_EQ(cell(0, 4), resultDayText(c.day, LanguageType::ENGLISH)) << c.zone;
+        EXPECT_EQ(cell(1, 4), resultDayText(c.day, LanguageType::ENGLISH)) << c.zone;
+    }
 }
 
 TEST_F(ExeclBackupWindowTest, SelectAllNoneAndOK)

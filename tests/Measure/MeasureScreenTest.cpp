@@ -3,6 +3,7 @@
 // button to the files and the result tab.
 #include "MeasureScreenFixture.h"
 #include "SmallTmpfs.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 
 #include "BarGraphView.h"
@@ -73,6 +74,42 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }, 5s)) << "closed once the end commands are out";
     settle();
     EXPECT_TRUE(alerts.shown().empty());
+}
+
+// Measured at 02:10 CET, 20 minutes after a measurement at 02:50 CEST: the result screen
+// that opens next shows the recording just saved, and its time is the one stored.
+TEST_F(MeasureScreenTest, AfterTheClocksGoBackTheRecordingJustSavedIsTheNewest)
+{
+    testing::TimeZoneScope zone("Europe/Berlin");
+    if (!zone.active())
+        GTEST_SKIP() << zone.missing();
+    const UserInfo& person = *state.selectedUserInfo;
+    const QDateTime before = QDateTime(QDate(2024, 10, 27), QTime(0, 50), Qt::UTC).toLocalTime();   // 02:50 CEST
+    const QDateTime now = QDateTime(QDate(2024, 10, 27), QTime(1, 10, 30), Qt::UTC).toLocalTime();  // 02:10:30 CET
+    const std::vector<std::int32_t> earlier(22500, 7);
+    for (const char* extension : {"ptg", "int"})
+        ASSERT_TRUE(files.saveMeasurement(person, earlier, 22500, QLatin1String(extension), before));
+    state.selectedResultIndex = 1;   // the earlier one was on show
+    Clock::setFixedNow(now);
+
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !selectedTabs.empty(); })) << measure.cntPW() << " packets";
+
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_EQ(storedFiles().count("a22500b1c20241027d0210e2f.ptg"), 1u);
+    EXPECT_TRUE(state.selectedResults.empty());
+    EXPECT_EQ(state.selectedResultIndex, 0);
+    const PPGResultList listed = files.loadResultList(person, QStringLiteral("ptg"));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]->filename, "a22500b1c20241027d0210e2f.ptg");
+    EXPECT_EQ(listed[0]->resultTime.toMSecsSinceEpoch(), now.addSecs(-30).toMSecsSinceEpoch());
+    const auto stored = people.findUserByID(QStringLiteral("C-17")).user;
+    ASSERT_TRUE(stored && stored->measureTime);
+    EXPECT_EQ(stored->measureTime->toMSecsSinceEpoch(), now.toMSecsSinceEpoch());
+    EXPECT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }, 5s));
+    settle();
 }
 
 // The whole road with the simulator's pulse wave (75 beats a minute): the stored pulse file

@@ -128,7 +128,7 @@ TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
                              "a22500b1c20240307d0910e1f.ptg", "notes.txt", "ptg",
                              ".tmp-A22500B7C20240305D0910E1F",   // leftover of an interrupted write
                              ".tmp-a22500b7c20240305d0910e1f.ptg.5E0C3A",   // the writer's present form
-                             ".a22500b7c20240101d0000e9f.ptg"})
+                             ".a22500b7c20240101d0000e1f.ptg"})
         ASSERT_TRUE(put(name));
     ASSERT_TRUE(QDir().mkpath(inData("a22500b7c20240308d0910e5f.ptg")));
     ASSERT_TRUE(QFile::link(inData("a22500b17c20240307d0910e1f.ptg"), inData("a22500b7c20240309d0910e6f.ptg")));
@@ -136,7 +136,7 @@ TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
 
     EXPECT_EQ(names(listQuietly(7, "ptg")),
               (QStringList{"a90000b7c20240306d0910e2f.ptg", "a22500b7c20240305d0910e1f.ptg",
-                           "a22500b7c20240305d0910e1f.ptg.bak", ".a22500b7c20240101d0000e9f.ptg"}));
+                           "a22500b7c20240305d0910e1f.ptg.bak", ".a22500b7c20240101d0000e1f.ptg"}));
     EXPECT_EQ(names(listQuietly(7, "int")), QStringList{"a22500b7c20240305d0910e1f.int"});
     EXPECT_EQ(names(listQuietly(1, "ptg")), QStringList{"a22500b1c20240307d0910e1f.ptg"});
     EXPECT_TRUE(listQuietly(2, "ptg").empty());
@@ -187,10 +187,10 @@ TEST_F(PPGResultManagerTest, SameMinuteListsTheHigherIndexFirstWhateverTheCreati
 {
     // Created in the opposite order of the expected listing.
     for (const char* name : {"a90000b7c20240305d0910e2f.ptg", "a22500b7c20240305d0910e2f.ptg",
-                             "a22500b7c20240305d0910e3f.ptg", "a22500b7c20240305d0911e1f.ptg"})
+                             "a22500b7c20240305d0910e3f.ptg", "a22500b7c20240305d0911e4f.ptg"})
         ASSERT_TRUE(put(name));
     EXPECT_EQ(names(listQuietly(7, "ptg")),
-              (QStringList{"a22500b7c20240305d0911e1f.ptg", "a22500b7c20240305d0910e3f.ptg",
+              (QStringList{"a22500b7c20240305d0911e4f.ptg", "a22500b7c20240305d0910e3f.ptg",
                            "a22500b7c20240305d0910e2f.ptg", "a90000b7c20240305d0910e2f.ptg"}));
 }
 

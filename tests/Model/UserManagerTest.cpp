@@ -2,6 +2,8 @@
 
 #include "Console.h"
 #include "ModelTestCase.h"
+#include "PPGResultInfo.h"
+#include "TimeZoneScope.h"
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
@@ -456,15 +458,15 @@ TEST(UserInfoTest, BirthDateAndAge)
     FixedClock clock(now);
     const struct {
         std::int64_t year, month, day;
-        QDateTime expected;
+        QDate expected;
     } dates[] = {
-        {1980, 2, 29, QDateTime(QDate(1980, 2, 29), QTime(0, 0))},
-        {1981, 2, 29, now},
-        {1990, 4, 31, now},
-        {-1, -1, -1, now},
-        {0, 1, 1, now},
-        {10000, 1, 1, now},
-        {2000, 13, 1, now},
+        {1980, 2, 29, QDate(1980, 2, 29)},
+        {1981, 2, 29, now.date()},
+        {1990, 4, 31, now.date()},
+        {-1, -1, -1, now.date()},
+        {0, 1, 1, now.date()},
+        {10000, 1, 1, now.date()},
+        {2000, 13, 1, now.date()},
     };
     for (const auto& d : dates) {
         UserInfo user;
@@ -490,6 +492,80 @@ TEST(SaveTimeTest, StoredAsUtcTextInTimeOrder)
     EXPECT_LT(UserManager::saveTimeText(local), UserManager::saveTimeText(local.addSecs(1)));
     EXPECT_EQ(UserManager::saveTimeFromText("2024-13-01T00:00:00"), std::nullopt);
     EXPECT_EQ(UserManager::saveTimeFromText(""), std::nullopt);
+}
+
+// A birth date is a calendar day: the days these zones skipped (Kiritimati moved to UTC+14
+// at the end of 1994, Samoa crossed the date line at the end of 2011) have no start, and are
+// birthdays all the same, written the same way in every zone.
+TEST(UserInfoTest, ABirthDayTheZoneSkippedIsStillThatDay)
+{
+    FixedClock clock(QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC));
+    const struct {
+        const char* zone;
+        int year, month, day;
+        const char* korean;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"Pacific/Kiritimati", 1994, 12, 31, "1994-12-31", "Dec-31-1994", "31-Dez.-1994"},
+        {"Pacific/Apia", 2011, 12, 30, "2011-12-30", "Dec-30-2011", "30-Dez.-2011"},
+        {"Europe/Berlin", 1994, 12, 31, "1994-12-31", "Dec-31-1994", "31-Dez.-1994"},
+        {"Asia/Seoul", 2024, 3, 31, "2024-03-31", "Mar-31-2024", "31-März-2024"},
+    };
+    for (const auto& c : cases) {
+        testing::TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        UserInfo user;
+        user.yearBirth = c.year;
+        user.monthBirth = c.month;
+        user.dayBirth = c.day;
+        EXPECT_EQ(user.birthDate(), QDate(c.year, c.month, c.day)) << c.zone;
+        EXPECT_EQ(resultDayText(user.birthDate(), LanguageType::KOREAN), QLatin1String(c.korean)) << c.zone;
+        EXPECT_EQ(resultDayText(user.birthDate(), LanguageType::ENGLISH), QLatin1String(c.english)) << c.zone;
+        EXPECT_EQ(resultDayText(user.birthDate(), LanguageType::GERMANY), QString::fromUtf8(c.german)) << c.zone;
+    }
+}
+
+// The stored UTC text is read as UTC: times whose UTC clock reading falls into the local spring
+// gap (an ordinary evening in Los Angeles, a morning in Berlin), and both showings of the
+// repeated autumn hour, read back to the second from the store.
+TEST_F(UserManagerTest, EveryStoredMeasurementTimeReadsBackToTheSecondInItsZone)
+{
+    const auto utc = [](int month, int day, int hour, int minute, int second = 0) {
+        return QDateTime(QDate(2024, month, day), QTime(hour, minute, second), Qt::UTC);
+    };
+    const struct {
+        const char* zone;
+        const char* what;
+        QDateTime time;
+        const char* stored;
+    } cases[] = {
+        {"America/Los_Angeles", "18:00 PST", utc(3, 10, 2, 0), "2024-03-10T02:00:00"},
+        {"America/Los_Angeles", "18:30 PST", utc(3, 10, 2, 30, 17), "2024-03-10T02:30:17"},
+        {"America/Los_Angeles", "18:59 PST", utc(3, 10, 2, 59, 59), "2024-03-10T02:59:59"},
+        {"Europe/Berlin", "04:30 CEST", utc(3, 31, 2, 30), "2024-03-31T02:30:00"},
+        {"Europe/Berlin", "02:30 CEST", utc(10, 27, 0, 30), "2024-10-27T00:30:00"},
+        {"Europe/Berlin", "02:30 CET", utc(10, 27, 1, 30), "2024-10-27T01:30:00"},
+        {"Asia/Seoul", "09:00 KST", utc(3, 10, 0, 0), "2024-03-10T00:00:00"},
+    };
+    auto manager = open();
+    for (const auto& c : cases) {
+        testing::TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QString id = QString::fromLatin1(c.zone) + QLatin1Char(' ') + QLatin1String(c.what);
+        const QDateTime measured = c.time.toLocalTime();
+        const std::int64_t number = manager->insertUser(person(id, "Measured"));
+        ASSERT_TRUE(manager->updateSaveTime(number, measured));
+        EXPECT_EQ(UserManager::saveTimeText(measured), QLatin1String(c.stored)) << id.toStdString();
+        const std::shared_ptr<UserInfo> found = manager->findUserByID(id).user;
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(found->measureTime.has_value()) << id.toStdString() << ": the stored time read back as none";
+        EXPECT_EQ(found->measureTime->toMSecsSinceEpoch(), c.time.toMSecsSinceEpoch()) << id.toStdString();
+        EXPECT_EQ(found->measureTime->timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(UserManager::saveTimeText(*found->measureTime), QLatin1String(c.stored)) << id.toStdString();
+    }
 }
 
 } // namespace

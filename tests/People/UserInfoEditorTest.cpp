@@ -2,6 +2,7 @@
 // update and its confirmation, deletion by language and password, and the next and result
 // buttons with and without a valid selected person.
 #include "PeopleScreenFixture.h"
+#include "TimeZoneScope.h"
 
 #include "AlertDialog.h"
 #include "WidgetScreenshot.h"
@@ -361,6 +362,42 @@ TEST_F(UserInfoEditor, SelectingAMeasuredPersonLoadsTheResultsAndStoresTheNewest
     clickRow(1);
     EXPECT_TRUE(state->selectedResults.empty());
     EXPECT_FALSE(button("btnResult").isEnabled());
+}
+
+// Two measurements in the hour the clocks go back, the second one 20 minutes after the first
+// by the clock's earlier reading: selecting the person stores the second one's time.
+TEST_F(UserInfoEditor, AfterTheClocksGoBackSelectingStoresTheLaterMeasurementsTime)
+{
+    const struct {
+        const char* zone;
+        QDateTime first;
+        QDateTime second;
+        const char* stored;
+    } cases[] = {
+        {"Europe/Berlin", QDateTime(QDate(2024, 10, 27), QTime(0, 50), Qt::UTC),   // 02:50 CEST
+         QDateTime(QDate(2024, 10, 27), QTime(1, 10), Qt::UTC), "2024-10-27T01:10:00"},   // 02:10 CET
+        {"America/Los_Angeles", QDateTime(QDate(2024, 11, 3), QTime(8, 50), Qt::UTC),   // 01:50 PDT
+         QDateTime(QDate(2024, 11, 3), QTime(9, 10), Qt::UTC), "2024-11-03T09:10:00"},   // 01:10 PST
+    };
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QString id = QString::fromLatin1(c.zone);
+        const std::int64_t number = store(id, QStringLiteral("Moon"), GanderType::Female, 1980, 3, 5);
+        addMeasurement(number, MeasureMode::APGMode, c.first.toLocalTime());
+        addMeasurement(number, MeasureMode::APGMode, c.second.toLocalTime());
+        comeBack();
+        const int row = int(listedIDs().indexOf(id));
+        ASSERT_GE(row, 0) << c.zone;
+        clickRow(row);
+        ASSERT_EQ(state->selectedResults.size(), 2u) << c.zone;
+        EXPECT_EQ(state->selectedResults.front()->resultIndex, 2) << c.zone;
+        const auto stored = users().findUserByID(id).user;
+        ASSERT_TRUE(stored && stored->measureTime) << c.zone;
+        EXPECT_EQ(stored->measureTime->toMSecsSinceEpoch(), c.second.toMSecsSinceEpoch()) << c.zone;
+        EXPECT_EQ(UserManager::saveTimeText(*stored->measureTime), QLatin1String(c.stored)) << c.zone;
+    }
 }
 
 TEST_F(UserInfoEditor, ResultGoesToTheScreenOfTheModeAndTheNewestMeasurement)

@@ -1,6 +1,7 @@
 // The people screen driven as the operator does: the pop-ups by language, the live search
 // field by field and together, the edits carried into the selected person and the flag.
 #include "PeopleScreenFixture.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 #include "NamedImage.h"
 
@@ -234,6 +235,32 @@ TEST_F(UserInfoScreen, WithNobodySelectedTypingOnlySearches)
     EXPECT_FALSE(screen().isUpdate());
     EXPECT_EQ(state->selectedUserInfo, nullptr);
     EXPECT_EQ(listedIDs(), (QStringList{"P300"}));
+}
+
+// Birthdays on days these zones skipped (Kiritimati moved to UTC+14 at the end of 1994,
+// Samoa crossed the date line at the end of 2011) show as those days, as they do elsewhere.
+TEST_F(UserInfoScreen, ABirthDayTheZoneSkippedShowsInTheTable)
+{
+    const struct {
+        const char* zone;
+        int year, month, day;
+        const char* shown;
+    } cases[] = {
+        {"Pacific/Kiritimati", 1994, 12, 31, "Dec-31-1994"},
+        {"Pacific/Apia", 2011, 12, 30, "Dec-30-2011"},
+        {"Europe/Berlin", 1994, 12, 31, "Dec-31-1994"},
+    };
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        const QString id = QString::fromLatin1(c.zone);
+        store(id, QStringLiteral("Born"), GanderType::Male, c.year, c.month, c.day);
+        comeBack();
+        const int row = int(listedIDs().indexOf(id));
+        ASSERT_GE(row, 0) << c.zone;
+        EXPECT_EQ(cell(row, 3), QLatin1String(c.shown)) << c.zone;
+    }
 }
 
 TEST_F(UserInfoScreen, EveryShowingStartsWithoutASelection)

@@ -11,6 +11,7 @@
 #include "ProgressAlert.h"
 #include "ResultScreenTestSupport.h"
 #include "ScrollGraphView.h"
+#include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,40 @@ protected:
     ConsoleCapture console;
     ResultScreenWorld world;
 };
+
+// The screen that opens after a measurement in the hour the clocks go back shows that
+// measurement, not the one of the clock's later reading 20 minutes before it.
+TEST_F(APGResultScreenTest, AfterTheClocksGoBackTheMeasurementJustTakenIsShown)
+{
+    const struct {
+        const char* zone;
+        QString earlier;
+        QString justTaken;
+    } cases[] = {
+        {"Europe/Berlin", QStringLiteral("a22500b7c20241027d0250e4f.ptg"), QStringLiteral("a22500b7c20241027d0210e5f.ptg")},
+        {"America/Los_Angeles", QStringLiteral("a22500b7c20241103d0150e4f.ptg"),
+         QStringLiteral("a22500b7c20241103d0110e5f.ptg")},
+    };
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        if (!zone.active())
+            GTEST_SKIP() << zone.missing();
+        world.source.files = {kApgOldest, kHrvMiddle, kApgNewest, c.earlier, c.justTaken};
+        world.source.analyses[c.earlier] = apgAnalysis(1);
+        world.source.analyses[c.justTaken] = apgAnalysis(3);
+        world.source.analysed.clear();
+        // As the measurement screen leaves it.
+        world.state.selectedResults.clear();
+        world.state.selectedResultIndex = 0;
+        APGResultViewController screen(world.services());
+        show(screen);
+        ASSERT_FALSE(world.state.selectedResults.empty());
+        EXPECT_EQ(world.state.selectedResults[0]->filename, c.justTaken) << c.zone;
+        EXPECT_EQ(screen.resultPopup().currentIndex(), 0) << c.zone;
+        EXPECT_EQ(screen.resultPopup().itemText(0), world.state.selectedResults[0]->listTitle()) << c.zone;
+        EXPECT_EQ(world.source.analysed, QStringList{c.justTaken}) << c.zone;
+    }
+}
 
 TEST_F(APGResultScreenTest, FillsTheSharedListOnceAndShowsTheSelectedResult)
 {
