@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build and run in one place, so that the README and CI cannot drift apart.
 #   ./tessarin.sh run    install the packages, build a Release tree and start the application
-#   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test
+#   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test, then
+#                        every test again in Asia/Seoul with the German locale de_DE.UTF-8,
+#                        and the date tests in America/Los_Angeles and Europe/Berlin
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +13,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 # Only the tests need these: the install check validates the desktop entry and the metadata;
 # zlib reads written workbooks back and LibreOffice opens one; the print tests read the
 # printed PDFs' words and fonts with poppler; locales holds the German locale's sources,
-# from which the number tests' decimal-comma locale is made; tzdata holds the time zones in
+# from which the German run's decimal-comma locale is made; tzdata holds the time zones in
 # which the date tests run.
 TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales tzdata)
 
@@ -25,16 +27,19 @@ install_packages() {   # [extra packages...]
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# The decimal-comma locale that the number tests switch to (a fresh machine has none): made
-# from the sources of the locales package into a folder of the build tree, named by LOCPATH.
+# The decimal-comma locale of the German run and of the number tests (a fresh machine has
+# none): made from the sources of the locales package into a folder of the build tree, named
+# by LOCPATH. Without it the German run would test nothing, so the test command stops.
 make_test_locale() {
     local folder="$PWD/build/sanitize/locales"
     if [ ! -e "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
         mkdir -p "$folder"
         # localedef's status counts warnings too; what matters is whether the locale is there.
         localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" || true
-        [ -e "$folder/de_DE.UTF-8/LC_NUMERIC" ] \
-            || echo "tessarin.sh: could not make de_DE.UTF-8; the locale tests will skip" >&2
+        if [ ! -e "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
+            echo "tessarin.sh: could not make the locale de_DE.UTF-8 under $folder" >&2
+            return 1
+        fi
     fi
     export LOCPATH="$folder"
 }
@@ -46,8 +51,7 @@ make_test_locale() {
 # UTC, Europe east of it); a test that needs another zone sets it itself (TimeZoneScope.h).
 DATE_TESTS='^(PPGResultInfoTest|ExcelBackupName|ResultPrintTest|HistoryRecordingsTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
 run_date_tests() {   # zone
-    TZ="$1" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
-        ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" -R "$DATE_TESTS"
+    TZ="$1" ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" -R "$DATE_TESTS"
 }
 
 case "${1:-}" in
@@ -62,10 +66,14 @@ case "${1:-}" in
         cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
         cmake --build build/sanitize -j "$(jobs)"
         make_test_locale
-        ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
-            ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)"
-        run_date_tests America/Los_Angeles
-        run_date_tests Europe/Berlin
+        export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+        failed=0
+        ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" || failed=1
+        # Again where users live: east of UTC, with a decimal comma and German system messages.
+        TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" || failed=1
+        run_date_tests America/Los_Angeles || failed=1
+        run_date_tests Europe/Berlin || failed=1
+        exit "$failed"
         ;;
     *)
         echo "usage: $0 run|test" >&2

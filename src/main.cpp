@@ -9,6 +9,7 @@
 #include "GuideOpener.h"
 #include "InstanceLock.h"
 #include "Localize.h"
+#include "NumberLocale.h"
 #include "StartupWork.h"
 #include "UserManager.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
 {
     if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
         QCoreApplication core(argc, argv);   // the guides are found from the executable's folder
+        tessarin::keepNumbersWithADecimalPoint();
         printUsage(stdout);
         printGuideFolder(stdout);
         return 0;
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
     }
     if (hasArgument(argc, argv, tessarin::kSetDeletePasswordOption)) {
         QCoreApplication core(argc, argv);
+        tessarin::keepNumbersWithADecimalPoint();
         nameTheApplication();
         return tessarin::runSetDeletePasswordCommand();
     }
@@ -127,6 +130,7 @@ int main(int argc, char** argv)
     g_startingPlatform = true;
     QApplication app(argc, argv);
     g_startingPlatform = false;
+    tessarin::keepNumbersWithADecimalPoint();
     nameTheApplication();
 
     if (!tessarin::ensureCjkFonts())

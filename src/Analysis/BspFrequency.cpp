@@ -79,8 +79,8 @@ void CBsp::respiratorySlice(std::span<const double> psd, const Bands& bands)
         if (bin < 0)
             continue;
         psdData.push_back(psd[bin]);
-        consolePrintf("tempData[%d] : %lf, InputData[%d] : %lf\n", static_cast<int>(i), psd[bin],
-                      static_cast<int>(bin), psd[bin]);
+        consolePrintf("tempData[%d] : %s, InputData[%d] : %s\n", static_cast<int>(i), fixedDecimal(psd[bin]).c_str(),
+                      static_cast<int>(bin), fixedDecimal(psd[bin]).c_str());
         if (psd[bin] > MaxFrqPoint) {
             MaxFrqPoint = psd[bin];
             MaxFrqPointHz = static_cast<double>(bin) * bands.df;
@@ -94,7 +94,7 @@ void CBsp::respiratoryRecord(std::span<const double> psd, std::int32_t N)
     rsaPara.mMaxFrqPointHz = MaxFrqPointHz;
     rsaPara.mPsdData = psdData;
     for (std::size_t i = 0; i < psdData.size(); ++i)
-        consolePrintf("psdData[%d] = %lf\n", static_cast<int>(i), psdData[i]);
+        consolePrintf("psdData[%d] = %s\n", static_cast<int>(i), fixedDecimal(psdData[i]).c_str());
     consoleLine("free memory");
     rsaPara.mlen = rsalen;
     rsaPara.mSmunOfPSD = sumOfPSD;

@@ -59,6 +59,16 @@ std::string shortestDecimal(double value)
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string fixedDecimal(double value)
+{
+    // to_chars with a precision writes what printf does in the "C" locale; the largest double
+    // has 309 digits before the point.
+    std::array<char, 320> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
 ConsoleSink setConsoleSink(ConsoleSink sink)
 {
     ConsoleSink previous = std::move(currentSink());

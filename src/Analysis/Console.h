@@ -12,7 +12,9 @@ using ConsoleSink = std::function<void(std::string_view)>;
 // Writes text exactly as given (no line break is added).
 void consoleWrite(std::string_view text);
 
-// printf-style text, exactly as formatted (no line break is added).
+// printf-style text, exactly as formatted (no line break is added). Integers and texts only:
+// the C library writes a floating-point conversion in the process locale, so a number goes
+// in through fixedDecimal or shortestDecimal as "%s".
 void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One line: the text followed by "\n".
@@ -21,6 +23,10 @@ void consoleLine(std::string_view text);
 // The shortest decimal text that reads back as the same double ("0.14", "1e+16", "800"), for
 // numbers in console lines.
 std::string shortestDecimal(double value);
+
+// printf's "%f" text of a double (six decimals: "48.500000", "-0.000000", "nan", "inf"),
+// with a '.' whatever the process locale.
+std::string fixedDecimal(double value);
 
 // Replaces the sink; returns the previous one. An empty sink silences the console.
 ConsoleSink setConsoleSink(ConsoleSink sink);

@@ -20,6 +20,12 @@ std::int32_t bandOf(double x, const RefRow& t)
     return 4;
 }
 
+void traceHeartRateLimits(double veryLow, double low, double high, double veryHigh)
+{
+    consolePrintf("state = %s, %s , %s , %s\n", fixedDecimal(veryLow).c_str(), fixedDecimal(low).c_str(),
+                  fixedDecimal(high).c_str(), fixedDecimal(veryHigh).c_str());
+}
+
 } // namespace
 
 std::int32_t Refver21::band(RefMeasure measure, double value, std::int32_t age, std::int32_t gender)
@@ -91,14 +97,14 @@ std::int32_t Refver21::GetHrtLow(std::int32_t age, std::int32_t gender) const
 std::int32_t Refver21::GetHrtHigh(std::int32_t age, std::int32_t gender) const
 {
     const HeartRateLimits t = heartRateLimits(age, gender);
-    consolePrintf("state = %lf, %lf , %lf , %lf\n", t.t0, t.t1, t.t3, t.t4);
+    traceHeartRateLimits(t.t0, t.t1, t.t3, t.t4);
     return toInt32(t.t3);
 }
 
 std::int32_t Refver21::GetHrtVeryHigh(std::int32_t age, std::int32_t gender) const
 {
     const HeartRateLimits t = heartRateLimits(age, gender);
-    consolePrintf("state = %lf, %lf , %lf , %lf\n", t.t0, t.t1, t.t3, t.t4);
+    traceHeartRateLimits(t.t0, t.t1, t.t3, t.t4);
     return toInt32(t.t4);
 }
 

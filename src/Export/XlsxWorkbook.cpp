@@ -1,5 +1,7 @@
 #include "XlsxWorkbook.h"
 
+#include "NumberLocale.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -35,6 +37,13 @@ double columnWidth(int column)
     return std::max(titleWidth, 12.0);   // state texts such as "Very unbalanced"
 }
 
+// Writes the file and frees the workbook; the numbers go in with a '.' (see the header).
+lxw_error assemble(lxw_workbook* workbook)
+{
+    const ScopedCNumbers cNumbers;
+    return workbook_close(workbook);
+}
+
 } // namespace
 
 XlsxWorkbook::XlsxWorkbook(const QString& path)
@@ -55,7 +64,7 @@ XlsxWorkbook::XlsxWorkbook(const QString& path)
 XlsxWorkbook::~XlsxWorkbook()
 {
     if (workbook_)
-        workbook_close(workbook_);
+        assemble(workbook_);
 }
 
 lxw_format* XlsxWorkbook::format(CellFormat format) const
@@ -99,7 +108,7 @@ std::optional<QString> XlsxWorkbook::close()
 {
     if (!workbook_)
         return QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
-    const lxw_error closed = workbook_close(workbook_);
+    const lxw_error closed = assemble(workbook_);
     workbook_ = nullptr;
     worksheet_ = nullptr;
     keepFirstError(closed);

@@ -7,6 +7,9 @@
 //   then, so its result is the answer.
 // - A NaN or an infinity is written as "NAN"/"INF" and reported as success, and Excel then
 //   calls the workbook corrupt. Such a number is never written (the cell stays empty).
+// - It writes its numbers (cells, column widths) with the C library's printf when the file is
+//   assembled, in the thread's locale: "100,77" in a decimal-comma one, which Excel reads as
+//   0 or as damage. The assembly runs with the "C" numbers (ScopedCNumbers).
 // - A cell write can fail (a text over 32767 characters, a row past the sheet's last);
 //   the first such error is kept and answered by `close()`, so a workbook that misses a
 //   cell is never taken for a complete one.

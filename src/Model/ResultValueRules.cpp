@@ -2,6 +2,7 @@
 
 #include "EngineNumbers.h"
 #include "Localize.h"
+#include "NumberLocale.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,9 @@ bool isNegativeZeroText(const QString& text)
 QString printfText(const char* format, double value)
 {
     // Only the fixed formats of this program reach here, never a string-table text. The
-    // first call measures, so a long number is written whole rather than cut.
+    // first call measures, so a long number is written whole rather than cut. A shown number
+    // reads the same on screen, on paper and in the workbook, so never with a decimal comma.
+    const ScopedCNumbers cNumbers;
     const int length = std::snprintf(nullptr, 0, format, value);
     if (length < 0)
         return {};

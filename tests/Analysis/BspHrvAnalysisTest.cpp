@@ -1,5 +1,6 @@
 #include "BeatArrayGenerator.h"
 #include "Bsp.h"
+#include "CommaLocale.h"
 #include "Console.h"
 #include "EngineNumbers.h"
 
@@ -176,6 +177,21 @@ TEST(BspHrvAnalysis, ModeOneAddsTheRespiratoryRecord)
     EXPECT_NE(text.find("order : 256, mode : 1, rsalen : 42\n"), std::string::npos);
     EXPECT_NE(text.find("psdData[41] = "), std::string::npos);
     EXPECT_NE(text.find("free memory\n"), std::string::npos);
+}
+
+TEST(BspHrvAnalysis, TheTraceReadsTheSameWhenTheProcessNumbersAreGerman)
+{
+    const auto trace = [] {
+        tessarin::ConsoleCapture console;
+        modulatedRecording(90000, 0.25).analyse(1);
+        return console.text();
+    };
+    const std::string inC = trace();
+    EXPECT_NE(inC.find("tempData[0] : "), std::string::npos);
+    EXPECT_NE(inC.find("psdData[41] = "), std::string::npos);
+    tessarin::testing::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << tessarin::testing::CommaLocale::kMissing;
+    EXPECT_EQ(trace(), inC);
 }
 
 TEST(BspHrvAnalysis, StandAloneRespirationUsesItsOwnBuffers)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using tessarin::engine::toInt32;
@@ -41,4 +43,18 @@ TEST(Console, CaptureCollectsExactTextAndRestoresThePreviousSink)
     tessarin::consoleWrite("after");
     EXPECT_EQ(outer, "after");
     tessarin::resetConsoleSink();
+}
+
+TEST(Console, FixedDecimalIsPrintfsFixedText)
+{
+    // This suite's process keeps the "C" locale, where printf's "%f" is the reference.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0,     -0.0,     48.5,     115.56,   0.0000004, 0.0000005, 0.0000015, -2.5e-7,
+                             1e20,    -1e-300,  DBL_MAX,  -DBL_MAX, DBL_TRUE_MIN, inf,    -inf,      std::nan(""),
+                             -std::nan("")};
+    for (const double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", value);
+        EXPECT_EQ(tessarin::fixedDecimal(value), expected);
+    }
 }

@@ -1,4 +1,5 @@
 // Bands 0..4 against the thresholds of the object's own rows, and the heart-rate getters.
+#include "CommaLocale.h"
 #include "Console.h"
 #include "Refver21.h"
 
@@ -150,6 +151,17 @@ TEST(Refver21Bands, HeartRateThresholdGettersTruncateAndTraceTheHighOnes)
         EXPECT_EQ(ref.GetHrtVeryHigh(c.age, c.gender), c.veryHigh) << c.age;
         EXPECT_EQ(console.text(), std::string(c.trace) + c.trace);
     }
+}
+
+TEST(Refver21Bands, TheHeartRateTraceKeepsItsPointWhenTheProcessNumbersAreGerman)
+{
+    tessarin::testing::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << tessarin::testing::CommaLocale::kMissing;
+    Refver21 ref;
+    ref.SetReference();
+    tessarin::ConsoleCapture console;
+    EXPECT_EQ(ref.GetHrtHigh(5, 1), 105);
+    EXPECT_EQ(console.text(), "state = 74.440000, 84.720000 , 105.280000 , 115.560000\n");
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(PrivateDataTest, AModeThatCannotBeChangedIsToldAndTheStartGoesOn)
     state = std::make_unique<DataContainerSingleton>();
     Application started(services());
     EXPECT_NE(console.text().find("Could not set the mode of \"" + product.toStdString()
-                                  + "\" to 0700: Read-only file system\n"),
+                                  + "\" to 0700: " + std::strerror(EROFS) + "\n"),
               std::string::npos)
         << console.text();
     EXPECT_EQ(started.tabs().count(), 8);

@@ -1,6 +1,7 @@
 // The export run from the window: the workbook read back cell by cell, the measurement that
 // cannot be read, the failed save, no person chosen, the save panel's answers; and the
 // workbook opened by LibreOffice.
+#include "CommaLocale.h"
 #include "CsvReader.h"
 #include "ExcelRow.h"
 #include "ExportTestSupport.h"
@@ -10,6 +11,7 @@
 #include "XlsxReader.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -358,6 +360,11 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
     QTemporaryDir profile;
     QProcess convert;
     convert.setWorkingDirectory(outFolder.path());
+    // LibreOffice writes the CSV's numbers the way its own locale shows them ("3975,36" in a
+    // German session); in "C" the CSV reads the same whatever session the tests run in.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    convert.setProcessEnvironment(environment);
     convert.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
@@ -393,6 +400,47 @@ TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
     EXPECT_NEAR(shown(28), result->dtype[0], 0.05);
     EXPECT_LE(rows[1][28].section(u'.', 1).size(), 1);
     EXPECT_FALSE(rows[1][35].isEmpty());
+}
+
+// The workbook library writes its numbers with the C library, in the thread's locale: written
+// while the process's numbers are German, the workbook must still hold the same parts, byte
+// for byte, as one written in "C", and every number in them with a point.
+TEST_F(ExcelWorkbookTest, AWorkbookWrittenWhileTheNumbersAreGermanEqualsOneWrittenInC)
+{
+    const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
+    storeSamples(kim, designedWave(64, 90000), QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
+    storeSamples(kim, designedWave(70, 22500), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    exportEveryone(outPath(QStringLiteral("c.xlsx")));
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.active()) << CommaLocale::kMissing;
+        exportEveryone(outPath(QStringLiteral("comma.xlsx")));
+    }
+    ASSERT_TRUE(alerts.shown().empty());
+    const auto partsOf = [&](const QString& name) {
+        QFile file(outPath(name));
+        return file.open(QIODevice::ReadOnly) ? readZipEntries(file.readAll()) : std::nullopt;
+    };
+    const auto inC = partsOf(QStringLiteral("c.xlsx"));
+    const auto inComma = partsOf(QStringLiteral("comma.xlsx"));
+    ASSERT_TRUE(inC && inComma);
+    for (const QString part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        ASSERT_TRUE(inC->contains(part)) << part.toStdString();
+        EXPECT_EQ(inComma->value(part), inC->value(part)) << part.toStdString();
+    }
+
+    // Every number cell and column width of the sheet, the fractions among them, with a point.
+    const QString sheet = QString::fromUtf8(inComma->value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    int fractions = 0;
+    static const QRegularExpression numbers(QStringLiteral(R"re(<v>([^<]*)</v>|width="([^"]*)")re"));
+    for (const auto& match : numbers.globalMatch(sheet)) {
+        const QString number = match.captured(1) + match.captured(2);
+        bool isNumber = false;
+        number.toDouble(&isNumber);   // QString reads the "C" form only
+        EXPECT_TRUE(isNumber) << number.toStdString();
+        fractions += number.contains(u'.') ? 1 : 0;
+    }
+    EXPECT_GT(fractions, 20);
 }
 
 } // namespace

@@ -62,8 +62,7 @@ TEST(INIWords, NumbersReadTheSameInADecimalCommaLocale)
 {
     // Qt moves the process to the user's locale; a decimal comma locale must not change anything.
     tessarin::testing::CommaLocale comma;
-    if (!comma.active())
-        GTEST_SKIP() << tessarin::testing::CommaLocale::kMissing;
+    ASSERT_TRUE(comma.active()) << tessarin::testing::CommaLocale::kMissing;
     EXPECT_EQ(std::strtod("1,5", nullptr), 1.5);   // the locale really reads the comma
     EXPECT_EQ(decimalValue(U"1.5"), 1.5);
     EXPECT_EQ(decimalValue(U"1,5"), std::nullopt);

@@ -13,11 +13,20 @@
 
 #include <QLabel>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tessarin::measuretest {
 namespace {
 
 using sim::SensorSimulator;
 using testing::saveScreenshot;
+
+// What the store says when a folder stands where its file belongs: the system's own words.
+QString isADirectory()
+{
+    return QString::fromLocal8Bit(std::strerror(EISDIR));
+}
 
 const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
 const std::vector<std::uint8_t> kPreviewEndEnd{0x70, 0x55, 0xAA, 0xAA};
@@ -340,7 +349,7 @@ TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
     for (const auto& alert : alerts.shown()) {
         EXPECT_TRUE(alert.informativeText.startsWith(text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n")));
         // The store's reason: the file's name and the system's own words.
-        EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("a22500b1c20260305d0910e1f.int: Is a directory")))
+        EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("a22500b1c20260305d0910e1f.int: ") + isADirectory()))
             << alert.informativeText.toStdString();
         EXPECT_EQ(alert.buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
     }
@@ -523,7 +532,7 @@ TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
     asked = newAlerts();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].informativeText, text("IDS_MEASURE_UNSAVED"));
-    EXPECT_TRUE(asked[1].informativeText.endsWith(QStringLiteral(": Is a directory")));
+    EXPECT_TRUE(asked[1].informativeText.endsWith(QStringLiteral(": ") + isADirectory()));
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(selectedTabs.empty());
     EXPECT_EQ(storedFiles().size(), 1u);

@@ -8,6 +8,7 @@
 #include "UserInfo.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <limits>
@@ -320,7 +321,7 @@ TEST_F(AnalyzeMeasurementTest, UnreadableFileGivesNothingAndRunsNoEngine)
     EXPECT_TRUE(engine.apgCalls.empty());
     EXPECT_TRUE(engine.references.empty());
     EXPECT_EQ(console.text().find("cnta"), std::string::npos);
-    EXPECT_NE(console.text().find("No such file or directory\n"), std::string::npos);
+    EXPECT_NE(console.text().find(qt_error_string(ENOENT).toStdString() + "\n"), std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace tessarin {
@@ -16,7 +18,8 @@ constexpr char kCreated[] = "Tessarin folder successfully created\n";
 
 bool startsWithErrorLine(const std::string& text, const QString& folder)
 {
-    return text.rfind("Could not create the folder \"" + folder.toStdString() + "\": File exists", 0) == 0
+    const std::string line = "Could not create the folder \"" + folder.toStdString() + "\": " + std::strerror(EEXIST);
+    return text.rfind(line, 0) == 0
         && std::count(text.begin(), text.end(), '\n') == 1;
 }
 

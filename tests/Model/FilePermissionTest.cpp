@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace tessarin {
@@ -59,7 +61,8 @@ TEST_F(FilePermissionTest, AnUnreadableSampleFileGivesNothing)
     ConsoleCapture console;
     EXPECT_FALSE(store.loadSamples("locked.ptg", MeasureMode::APGMode).has_value());
     EXPECT_EQ(console.text().find("fileload OK"), std::string::npos);
-    EXPECT_NE(console.text().find("Permission denied"), std::string::npos) << console.text();
+    // The file's errorString, in Qt's words for the error as QFile gives them.
+    EXPECT_NE(console.text().find(qt_error_string(EACCES).toStdString()), std::string::npos) << console.text();
 }
 
 TEST_F(FilePermissionTest, DeletionGoesOnPastFilesThatCannotBeRemoved)
@@ -75,7 +78,8 @@ TEST_F(FilePermissionTest, DeletionGoesOnPastFilesThatCannotBeRemoved)
     }
     const std::string& text = console.text();
     std::size_t failures = 0;
-    for (auto at = text.find("Permission denied"); at != std::string::npos; at = text.find("Permission denied", at + 1))
+    const std::string denied = std::strerror(EACCES);
+    for (auto at = text.find(denied); at != std::string::npos; at = text.find(denied, at + 1))
         ++failures;
     EXPECT_EQ(failures, 2u) << text;
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -95,8 +99,8 @@ TEST_F(FilePermissionTest, NothingIsSavedIntoAReadOnlyFolderAndNothingIsLeftTher
         QString error;
         console.clear();
         EXPECT_FALSE(info.saveComment("lost?", &error));
-        EXPECT_EQ(error, "Permission denied");
-        EXPECT_NE(console.text().find("Permission denied"), std::string::npos) << console.text();
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+        EXPECT_NE(console.text().find(std::strerror(EACCES)), std::string::npos) << console.text();
 
         console.clear();
         EXPECT_FALSE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));

@@ -101,6 +101,7 @@ protected:
 
 TEST_F(FullDiskTest, EverySaveSaysNoSpaceLeftAndKeepsWhatWasThere)
 {
+    const std::string noSpace = std::strerror(ENOSPC);   // in the session's language
     ConsoleCapture console;
     PPGResultInfo info(QStringLiteral("a22500b7c20240305d0910e2f.ptg"));
     ASSERT_TRUE(info.saveComment("kept"));
@@ -115,7 +116,7 @@ TEST_F(FullDiskTest, EverySaveSaysNoSpaceLeftAndKeepsWhatWasThere)
         StderrCapture errors;
         EXPECT_FALSE(PPGResultManager::shared().saveMeasurement(person, std::vector<std::int32_t>(150000, 1), 150000,
                                                                 "ptg"));
-        EXPECT_NE(errors.text().find(": No space left on device\n"), std::string::npos);
+        EXPECT_NE(errors.text().find(": " + noSpace + "\n"), std::string::npos) << errors.text();
         EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
     }
     EXPECT_TRUE(PPGResultManager::shared().loadResultList(person, "ptg").empty());
@@ -123,13 +124,13 @@ TEST_F(FullDiskTest, EverySaveSaysNoSpaceLeftAndKeepsWhatWasThere)
     fillTheDisk();
     QString error;
     EXPECT_FALSE(info.saveComment(QString(20000, QLatin1Char('n')), &error));
-    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(error, QString::fromStdString(noSpace));
     {
         StderrCapture errors;
         SetInfo changed = SetInfo::archiveDefaults();
         changed.user_name = "changed";
         EXPECT_FALSE(writeSettingsArchive(changed, setupFilePath()));
-        EXPECT_NE(errors.text().find("No space left on device"), std::string::npos);
+        EXPECT_NE(errors.text().find(noSpace), std::string::npos) << errors.text();
     }
 
     EXPECT_EQ(temporaryFiles(), QStringList{});

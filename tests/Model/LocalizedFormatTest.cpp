@@ -50,8 +50,7 @@ TEST(LocalizedFormatTest, MismatchedTranslationShowsLiterally)
 TEST(LocalizedFormatTest, DecimalPointInADecimalCommaLocale)
 {
     testing::CommaLocale comma;
-    if (!comma.active())
-        GTEST_SKIP() << testing::CommaLocale::kMissing;
+    ASSERT_TRUE(comma.active()) << testing::CommaLocale::kMissing;
     EXPECT_EQ(formatChecked("%.2f", {0.0257}), "0.03");
 }
 

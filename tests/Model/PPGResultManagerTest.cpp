@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
@@ -115,7 +117,7 @@ TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
     EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
     QString reason;   // what the operator is told
     EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg", Clock::now(), &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: Is a directory"));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
     EXPECT_EQ(folderNames(), QStringList{"a100b7c20240305d0910e1f.ptg"});   // no temporary file left
 }
 
@@ -210,7 +212,7 @@ TEST_F(PPGResultManagerTest, UnlistableFolderListsNothingDeletesNothingAndSavesN
     {
         ConsoleCapture console;
         EXPECT_TRUE(store.loadResultList(person(7), "ptg").empty());
-        EXPECT_NE(console.text().find("Not a directory\n"), std::string::npos) << console.text();
+        EXPECT_NE(console.text().find(std::strerror(ENOTDIR) + std::string("\n")), std::string::npos) << console.text();
     }
     ConsoleCapture console;
     EXPECT_FALSE(store.deleteUserFiles(person(7)));
@@ -280,7 +282,8 @@ TEST_F(PPGResultManagerTest, UnreadableFileGivesNothingAndSaysWhy)
     }
     ConsoleCapture console;
     store.loadSamples("missing.ptg", MeasureMode::APGMode);
-    EXPECT_NE(console.text().find("No such file or directory\n"), std::string::npos) << console.text();
+    // The file's errorString, in Qt's words for the error as QFile gives them.
+    EXPECT_NE(console.text().find(qt_error_string(ENOENT).toStdString() + "\n"), std::string::npos) << console.text();
 }
 
 TEST_F(PPGResultManagerTest, DeleteRemovesEveryKindOfThePersonAndNoOneElse)

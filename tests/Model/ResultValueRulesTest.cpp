@@ -1,5 +1,6 @@
 // The value rules every result screen, page and workbook row shares: tables over their
 // inputs, with every band edge, both sides of the balance reference and non-finite values.
+#include "CommaLocale.h"
 #include "Localize.h"
 #include "ResultValueRules.h"
 
@@ -130,6 +131,25 @@ TEST(ResultValueRulesTest, ShownNumbers)
     EXPECT_EQ(countText(0), "00");
     EXPECT_EQ(countText(123), "123");
     EXPECT_EQ(countText(-1), "");
+}
+
+TEST(ResultValueRulesTest, ShownNumbersKeepTheirPointWhenTheProcessNumbersAreGerman)
+{
+    testing::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << testing::CommaLocale::kMissing;
+    // The wave-type share of the APG screen and page, a history label's number, a score.
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"%2.1f%%", 30.2, "30.2%"}, {"%2.1f%%", 28.0, "28.0%"}, {"%2.1f%%", -0.01, "0.0%"},
+        {"%.2f", 8.36, "8.36"},     {"%.2f", -1.0, "-1.00"},    {"%.f", 42.5, "42"},
+        {"%02.f", 5.0, "05"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberText(c.format, c.value), QString::fromLatin1(c.text)) << c.format << " " << c.value;
+    EXPECT_EQ(scoreText(97.6), "98");
 }
 
 TEST(ResultValueRulesTest, StateTextListsInEveryLanguage)

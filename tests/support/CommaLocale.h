@@ -1,11 +1,12 @@
 #pragma once
-// The German locale, whose decimal separator is a comma, for the tests that the number
-// texts of the stores do not follow the process locale. Qt moves the process to the user's
-// locale when the application object is made; these tests switch after that, as a German
-// user's session would have it.
+// The German locale, whose decimal separator is a comma, as LC_NUMERIC while it lives: for
+// the tests that a number text keeps its '.' even where the process's numbers are German.
+// The program's start sets them to "C" (NumberLocale.h); these tests move them back, as Qt
+// does for a German session before that, or a library could later.
 //
 // A fresh machine has no German locale; the test command makes one with localedef under the
-// folder that LOCPATH names. Where it cannot be had, the test skips and says so.
+// folder that LOCPATH names, and stops when it cannot. A test that finds it missing fails
+// with kMissing, as for any other input of the tests.
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -16,8 +17,8 @@ class CommaLocale {
 public:
     static constexpr const char* kName = "de_DE.UTF-8";
     static constexpr const char* kMissing =
-        "the locale de_DE.UTF-8 is not available (./tessarin.sh test makes it with localedef "
-        "under LOCPATH), so numbers are not checked in a decimal-comma locale";
+        "the locale de_DE.UTF-8 is not available: ./tessarin.sh test makes it with localedef "
+        "under build/sanitize/locales; run the tests with LOCPATH naming that folder";
 
     CommaLocale()
     {

@@ -1,6 +1,9 @@
 // Test main for suites that need Qt: every run gets its own empty home folder, so that
 // QStandardPaths, QSettings and the Documents folder never reach the real account, and
-// widgets render on the offscreen platform.
+// widgets render on the offscreen platform. The locale is set up as the program's start
+// sets it, so a test in a German session sees what the program shows there.
+#include "NumberLocale.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    tessarin::keepNumbersWithADecimalPoint();
     QCoreApplication::setOrganizationName(QStringLiteral("Tessarin"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
     ::testing::InitGoogleTest(&argc, argv);
