@@ -101,8 +101,6 @@ protected:
 
 TEST_F(ExcelWorkbookTest, TwoPeoplesApgAndHrvMeasurementsReadBackCellByCell)
 {
-    if (!haveRecordings())
-        GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
     const auto lee = storePerson(QStringLiteral("B-200"), QStringLiteral("Lee Joon"), GanderType::Male, 1960, 11, 30);
     storePerson(QStringLiteral("C-300"), QStringLiteral("Park"), GanderType::Male, 1990);   // never measured

@@ -39,8 +39,6 @@ class HistoryRecordingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (sharedPpgFolder().empty())
-            GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
         QDir().mkpath(dataFolderPath());
         person = std::make_shared<UserInfo>();
         person->userNO = nextPerson++;
@@ -50,7 +48,7 @@ protected:
         world.state.selectedUserInfo = person;
         int day = 1;
         for (const char* file : kRecordings) {
-            const std::vector<std::int32_t> samples = readInt32File(sharedPpgFolder() / file);
+            const std::vector<std::int32_t> samples = readRecording(file);
             ASSERT_FALSE(samples.empty()) << file;
             FixedClock clock(QDateTime(QDate(2024, 3, day++), QTime(9, 30)));
             ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, std::int64_t(samples.size()), "ptg"));

@@ -59,8 +59,6 @@ class ResultRecordingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (sharedPpgFolder().empty())
-            GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
         QDir().mkpath(dataFolderPath());
         // Each test starts with a person without files.
         person = std::make_shared<UserInfo>();
@@ -75,7 +73,7 @@ protected:
     void store(std::initializer_list<Recording> recordings)
     {
         for (const Recording& recording : recordings) {
-            const std::vector<std::int32_t> samples = readInt32File(sharedPpgFolder() / recording.file);
+            const std::vector<std::int32_t> samples = readRecording(recording.file);
             ASSERT_EQ(std::int64_t(samples.size()), recording.samples) << recording.file;
             ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, recording.samples, "ptg"));
         }
