@@ -14,6 +14,7 @@
 #include "ResultAdapters.h"
 #include "ResultScreenTestSupport.h"
 #include "SharedData.h"
+#include "ResultScreenFrame.h"
 #include "WidgetScreenshot.h"
 
 #include <QApplication>
@@ -165,12 +166,15 @@ TEST_F(HistoryRecordingsTest, ScreenshotsInEveryLanguage)
         settings->languageSet = language;
         ApgHistoryViewController apg(services());
         show(apg);
-        saveScreenshot(apg, QStringLiteral("apg_history_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(apg, QStringLiteral("apg_history_") + QLatin1String(code)),
+                                kApgAccentColor);
         HrvHistoryViewController hrv(services());
         show(hrv);
-        saveScreenshot(hrv, QStringLiteral("hrv_history_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_history_") + QLatin1String(code)),
+                                kHrvAccentColor);
         hrv.clickListBack();
-        saveScreenshot(hrv, QStringLiteral("hrv_history_older_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_history_older_") + QLatin1String(code)),
+                                kHrvAccentColor);
     }
     settings->languageSet = before;
     QApplication::setFont(fontBefore);

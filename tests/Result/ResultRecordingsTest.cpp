@@ -15,6 +15,7 @@
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
 #include "SharedData.h"
+#include "ResultScreenFrame.h"
 #include "WidgetScreenshot.h"
 
 #include <QDir>
@@ -187,14 +188,14 @@ TEST_F(ResultRecordingsTest, ScreenshotsInTwoLanguages)
         apg.resize(kResultDesignSize);
         apg.willAppear();
         apg.runPendingLoad();
-        saveScreenshot(apg, QStringLiteral("apg_result_") + code);
+        expectResultScreenFrame(saveScreenshot(apg, QStringLiteral("apg_result_") + code), kApgAccentColor);
 
         world.state.selectedResultIndex = 0;
         HRVResultViewController hrv(services());
         hrv.resize(kResultDesignSize);
         hrv.willAppear();
         hrv.runPendingLoad();
-        saveScreenshot(hrv, QStringLiteral("hrv_result_") + code);
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_result_") + code), kHrvAccentColor);
     }
     Localize::resetCurrentLanguageToDefault();
 }
