@@ -63,7 +63,7 @@ case "${1:-}" in
         ;;
     test)
         install_packages "${TEST_PACKAGES[@]}"
-        cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON
+        cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON -DTESSARIN_WARNINGS_AS_ERRORS=ON
         cmake --build build/sanitize -j "$(jobs)"
         make_test_locale
         export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,6 @@
 // analyzeMeasurement as a result screen runs it: a stored pulse file read from the data
-// folder, the APG and HRV analyses, scores and bands. The 5-minute real recording of the
-// shared data (NeuroKit, at rest) when it is there, and designed recordings of the three
+// folder, the APG and HRV analyses, scores and bands. The 5-minute real recording of
+// tests/data (NeuroKit, at rest), and designed recordings of the three
 // lengths; loadSamples alone shows what the file read adds to the plain analysis
 // (AnalyzeRecordingBench). The data folder lives in a temporary home, never in the user's.
 #include "Console.h"
@@ -77,20 +77,20 @@ void run(benchmark::State& state, const std::vector<std::int32_t>& samples, Meas
     state.counters[loadOnly ? "samples" : "intervals"] = static_cast<double>(beats);
 }
 
+std::vector<std::int32_t> fiveMinuteRecording()
+{
+    return tessarin::testing::readInt32File(tessarin::testing::recordingFolder()
+                                            / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+}
+
 void realFiveMinutes(benchmark::State& state)
 {
-    const auto folder = tessarin::testing::sharedPpgFolder();
-    const auto samples = folder.empty() ? std::vector<std::int32_t>{}
-        : tessarin::testing::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
-    run(state, samples, MeasureMode::HRVMode_5MIN);
+    run(state, fiveMinuteRecording(), MeasureMode::HRVMode_5MIN);
 }
 
 void loadFiveMinutes(benchmark::State& state)
 {
-    const auto folder = tessarin::testing::sharedPpgFolder();
-    const auto samples = folder.empty() ? std::vector<std::int32_t>{}
-        : tessarin::testing::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
-    run(state, samples, MeasureMode::HRVMode_5MIN, true);
+    run(state, fiveMinuteRecording(), MeasureMode::HRVMode_5MIN, true);
 }
 
 void designed(benchmark::State& state)

@@ -1,5 +1,5 @@
 // The full analysis as the pipeline runs it (analyzeRecording: APG, HRV, scores and bands) on
-// the real recordings of the shared data, and on a 30-minute input made of the 5-minute
+// the real recordings of tests/data, and on a 30-minute input made of the 5-minute
 // NeuroKit recording six times over. CPU time per call, min and median of the repetitions;
 // pin the program to one core (taskset -c N) and compare medians.
 // Targets: 5 minutes at or under 1.5 ms median, 45 s at or under 0.25 ms, 30 minutes at or
@@ -23,11 +23,9 @@ using tessarin::AnalysisSubject;
 
 const AnalysisSubject kSubject{45, 1, 0};
 
-std::vector<std::int32_t> sharedRecording(const char* stem)
+std::vector<std::int32_t> realRecording(const char* stem)
 {
-    const auto folder = tessarin::testing::sharedPpgFolder();
-    return folder.empty() ? std::vector<std::int32_t>{}
-                          : tessarin::testing::readInt32File(folder / (std::string(stem) + ".i32"));
+    return tessarin::testing::readInt32File(tessarin::testing::recordingFolder() / (std::string(stem) + ".i32"));
 }
 
 // Resident and peak resident memory of this process in kB, from /proc/self/status.
@@ -67,7 +65,7 @@ double peakMbOfOneAnalysis(const std::vector<std::int32_t>& samples)
 void analyze(benchmark::State& state, const std::vector<std::int32_t>& samples, double& peakMb)
 {
     if (samples.empty()) {
-        state.SkipWithError("recording not available (TESSARIN_SHARED_DATA)");
+        state.SkipWithError("the recording could not be read (tests/data)");
         return;
     }
     const auto previousSink = tessarin::setConsoleSink({});
@@ -91,7 +89,7 @@ void analyze(benchmark::State& state, const std::vector<std::int32_t>& samples, 
 #define SHARED_RECORDING(label, stem)                                                         \
     void label(benchmark::State& state)                                                        \
     {                                                                                          \
-        static const auto samples = sharedRecording(stem);                                     \
+        static const auto samples = realRecording(stem);                                     \
         static double peakMb = -1;                                                             \
         analyze(state, samples, peakMb);                                                       \
     }                                                                                          \
@@ -110,7 +108,7 @@ SHARED_RECORDING(welltory_s21_45s, "welltory_s21_15-60s_500hz_22500");
 void neurokit_30min(benchmark::State& state)
 {
     static const auto samples = [] {
-        const auto five = sharedRecording("neurokit_rest_ppg_0-300s_500hz_150000");
+        const auto five = realRecording("neurokit_rest_ppg_0-300s_500hz_150000");
         std::vector<std::int32_t> thirty;
         for (int k = 0; k < 6; ++k)
             thirty.insert(thirty.end(), five.begin(), five.end());

@@ -1,7 +1,7 @@
 // The Excel backup of 200 five-minute measurements (20 people with 10 each), as the window
 // runs it: every pulse file read and analysed anew, one row written per measurement, the
-// workbook assembled and put in place. The 5-minute real recording of the shared data
-// (NeuroKit, at rest) when it is there, else a designed recording. The data folder lives in
+// workbook assembled and put in place. The 5-minute real recording of tests/data (NeuroKit,
+// at rest), or a designed recording when it cannot be read. The data folder lives in
 // a temporary home, never in the user's.
 #include "Console.h"
 #include "ExcelExport.h"
@@ -35,12 +35,10 @@ struct BenchHome {
 
 std::vector<std::int32_t> fiveMinutes()
 {
-    const auto folder = tessarin::testing::sharedPpgFolder();
-    if (!folder.empty()) {
-        auto samples = tessarin::testing::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
-        if (samples.size() == 150000)
-            return samples;
-    }
+    auto recording = tessarin::testing::readInt32File(tessarin::testing::recordingFolder()
+                                                      / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+    if (recording.size() == 150000)
+        return recording;
     const auto wave = tessarin::testing::generatePulseWave(
         tessarin::testing::swingingIntervalsMs(850.0, 60.0, 6.0, 400), 150000);
     std::vector<std::int32_t> samples;

@@ -1,8 +1,8 @@
 // The measurement screen's load on a live trace: about 500 values a second appended to a
 // sweeping graph of 2500 steps with the automatic range on, and one repaint per received
-// serial block (about 60 a second), on a 1366 × 768 view. The trace is a real recording
-// when the shared data is there (its changing beat heights keep rescaling the range),
-// else a synthetic pulse.
+// serial block (about 60 a second), on a 1366 × 768 view. The trace is a real recording of
+// tests/data (its changing beat heights keep rescaling the range), or a synthetic pulse when
+// it cannot be read.
 #include "ScrollGraphView.h"
 #include "SharedData.h"
 
@@ -38,10 +38,8 @@ QApplication& application()
 const std::vector<std::int32_t>& recording()
 {
     static const std::vector<std::int32_t> samples = [] {
-        const auto folder = tessarin::testing::sharedPpgFolder();
-        return folder.empty() ? std::vector<std::int32_t>()
-                              : tessarin::testing::readInt32File(
-                                  folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+        return tessarin::testing::readInt32File(tessarin::testing::recordingFolder()
+                                                / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
     }();
     return samples;
 }

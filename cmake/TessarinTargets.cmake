@@ -1,7 +1,7 @@
-# tessarin_folder_library(<target> <folder>... LINKS <libs>...)
+# tessarin_folder_library(<target> FOLDERS <folder>... LINKS <libs>...)
 # Collects the .cpp/.h files of the given folders (relative to the calling CMakeLists) into
-# one static library. A folder that holds no source yet defines no target, so callers test
-# for the target before linking it.
+# one static library. A folder that holds no source yet defines no target. Every name in
+# LINKS must be a target defined before: a misspelt one stops the configure.
 function(tessarin_folder_library target)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
     set(sources "")
@@ -19,9 +19,16 @@ function(tessarin_folder_library target)
     add_library(${target} STATIC ${sources})
     tessarin_rerun_moc_on_new_files(${target} "${sources}")
     target_include_directories(${target} PUBLIC ${includes})
-    foreach(lib ${ARG_LINKS})
-        if(TARGET ${lib} OR lib MATCHES "::")
-            target_link_libraries(${target} PUBLIC ${lib})
+    tessarin_require_targets(${target} ${ARG_LINKS})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# tessarin_require_targets(<what> <names>...): stops the configure at the first name that is
+# not a target, so that a misspelt link can never drop a library or a test suite quietly.
+function(tessarin_require_targets what)
+    foreach(name ${ARGN})
+        if(NOT TARGET ${name})
+            message(FATAL_ERROR "${what}: \"${name}\" in LINKS is not a target")
         endif()
     endforeach()
 endfunction()

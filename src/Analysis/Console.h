@@ -1,6 +1,9 @@
 #pragma once
-// The one sink for the system's fixed console lines (engine traces and store messages).
-// It writes to stdout by default; tests capture or silence it with ConsoleCapture.
+// The one sink for the system's fixed console lines: the engine's traces and the fixed lines
+// of the stores and screens ("File Saved OK"). It writes to stdout by default; tests capture
+// or silence it with ConsoleCapture. Diagnostics of our own are no console lines and never
+// pass here: the stores write them to stderr themselves (a measurement or settings archive
+// not saved, an unreadable archive or string table, the leftovers of interrupted saves).
 #include <functional>
 #include <string>
 #include <string_view>

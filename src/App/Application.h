@@ -1,10 +1,10 @@
 #pragma once
 // The composition root: builds the delegate, the screens, the tab controller and the main
 // window from the given services, in the order of a start: the stores prepared first (the
-// leftovers of interrupted saves removed, the people table made), then the screens, then
-// the window, which chooses the serial port. The caller holds the data folder
-// (claimDataFolder) before it makes an Application. Screens that this version does not have yet
-// are placeholders under their tab identifiers.
+// leftovers of interrupted saves removed, the people table made), then the eight screens
+// under their tab identifiers and the links that build the serial and backup windows when
+// they are opened, then the main window, which chooses the serial port. The caller holds the
+// data folder (claimDataFolder) before it makes an Application.
 #include "ShellServices.h"
 
 #include <memory>

@@ -23,8 +23,9 @@
 //   touches it after the emit), so ports are handed out as SerialPortHandle, which releases
 //   them with deleteLater(). A port released while its queue drains drops what is left.
 //
-// Changed from the blocking sends of earlier versions: sendData() answers whether the block
-// was queued, not whether it was written, and closed() may come after close() has returned.
+// So a send never blocks: sendData() answers whether the block was queued, not whether it
+// was written (a write that fails later is told by errorOccurred()), and closed() may come
+// after close() has returned.
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>

@@ -96,21 +96,17 @@ std::optional<Reference> referenceFigures(const std::string& json)
 
 TEST(BspRecording, ReferenceBeatsGivePlausibleHrvValues)
 {
-    const auto folder = tessarin::testing::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared recordings not found (TESSARIN_SHARED_DATA/ppg); skipping";
     tessarin::ConsoleCapture console;
     int analysed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".json")
-            continue;
-        const std::string json = readText(entry.path());
+    for (const char* name : tessarin::testing::recordingNames()) {
+        SCOPED_TRACE(name);
+        const std::string json = readText(tessarin::testing::recordingFolder() / (std::string(name) + ".json"));
+        ASSERT_FALSE(json.empty()) << "the recording's side file is missing";
         const auto times = numberArray(json, "beat_times_ms");
         const auto reference = referenceFigures(json);
         const auto samples = numberAfter(json, "file", "n_samples");
         if (times.empty() || !reference || !samples)
             continue;
-        SCOPED_TRACE(entry.path().filename().string());
 
         const auto n = static_cast<std::int32_t>(*samples);
         auto beats = tessarin::testing::beatArrayFromBeatTimes(times, n);
@@ -135,6 +131,6 @@ TEST(BspRecording, ReferenceBeatsGivePlausibleHrvValues)
         EXPECT_NEAR(p.Ratio, p.lf / p.hf, 1e-12 * p.Ratio);
         ++analysed;
     }
-    if (analysed == 0)
-        GTEST_SKIP() << "no recording with reference beats in " << folder;
+    // Every recording but the two HeartPy examples comes with reference beats.
+    EXPECT_EQ(analysed, 6);
 }

@@ -116,10 +116,7 @@ TEST(PtgOlderEntries, NewerOneGivesTheIntervalsOfTheCurrentEntryOnARealRecording
     // Both detect on the same APG with the same threshold and refractory time; only the
     // wave search (another pulse) and the end limit (n for n / 5) differ, so wherever both
     // write an interval it is the same one.
-    const auto folder = support::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
-    const auto raw = support::readInt32File(folder / "neurokit_rest_ppg_0-300s_500hz_150000.i32");
+    const auto raw = support::readRecording("neurokit_rest_ppg_0-300s_500hz_150000.i32");
     ASSERT_EQ(raw.size(), 150000u);
     const std::vector<double> samples(raw.begin(), raw.end());
     std::vector<std::int32_t> current(samples.size(), 0);

@@ -50,13 +50,10 @@ std::string readText(const std::string& path)
 
 TEST(PtgPinnedBeats, SteadyRecordingsKeepTheirBeatsAndIntervals)
 {
-    const auto folder = support::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
     const char* write = std::getenv("TESSARIN_WRITE_GOLDEN");
     for (const char* stem : steadyRecordings) {
         SCOPED_TRACE(stem);
-        const auto raw = support::readInt32File(folder / (std::string(stem) + ".i32"));
+        const auto raw = support::readRecording(std::string(stem) + ".i32");
         ASSERT_FALSE(raw.empty());
         const std::string actual = beatsText(std::vector<double>(raw.begin(), raw.end()));
         const std::string golden = std::string(TESSARIN_ANALYSIS_GOLDEN_DIR) + "/" + stem + ".beats";

@@ -1,4 +1,4 @@
-// End to end on the real recordings of the shared data: the interval output, which is the
+// End to end on the real recordings of tests/data: the interval output, which is the
 // HRV analysis's only input, against the reference beats that come with them.
 #include "Console.h"
 #include "IntervalOutput.h"
@@ -54,12 +54,9 @@ std::vector<double> detectedBeatTimes(const std::vector<std::int32_t>& intervals
 
 TEST(PtgRealRecordings, DetectedIntervalsAgreeWithTheReferenceBeats)
 {
-    const auto folder = testing_support::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
     for (const auto& expected : expectations) {
         SCOPED_TRACE(expected.stem);
-        const auto raw = testing_support::readInt32File(folder / (std::string(expected.stem) + ".i32"));
+        const auto raw = testing_support::readRecording(std::string(expected.stem) + ".i32");
         ASSERT_FALSE(raw.empty());
         const std::vector<double> samples(raw.begin(), raw.end());
         std::vector<std::int32_t> intervals(samples.size(), 0);
@@ -71,7 +68,7 @@ TEST(PtgRealRecordings, DetectedIntervalsAgreeWithTheReferenceBeats)
         EXPECT_GE(result.type, -1);
         EXPECT_LE(result.type, 6);
         const auto beats = detectedBeatTimes(intervals);
-        const auto reference = testing_support::readReferenceBeats(folder / (std::string(expected.stem) + ".json"));
+        const auto reference = testing_support::readReferenceBeats(testing_support::recordingFolder() / (std::string(expected.stem) + ".json"));
         if (!reference.present) {
             std::printf("%s: %zu beats detected, no reference\n", expected.stem, beats.size());
             EXPECT_GE(beats.size(), expected.minBeats);
@@ -106,12 +103,9 @@ constexpr LostRhythmExpectation lostRhythms[] = {
 
 TEST(PtgRealRecordings, DetectorReArmsAfterALostRhythmAndFindsTheBeatsAfterIt)
 {
-    const auto folder = testing_support::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
     for (const auto& expected : lostRhythms) {
         SCOPED_TRACE(expected.stem);
-        const auto raw = testing_support::readInt32File(folder / (std::string(expected.stem) + ".i32"));
+        const auto raw = testing_support::readRecording(std::string(expected.stem) + ".i32");
         ASSERT_FALSE(raw.empty());
         const std::vector<double> samples(raw.begin(), raw.end());
         std::vector<std::int32_t> intervals(samples.size(), 0);

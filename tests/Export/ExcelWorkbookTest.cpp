@@ -2,9 +2,11 @@
 // cannot be read, the failed save, no person chosen, the save panel's answers; and the
 // workbook opened by LibreOffice.
 #include "CommaLocale.h"
+#include "CommentKeys.h"
 #include "CsvReader.h"
 #include "ExcelRow.h"
 #include "ExportTestSupport.h"
+#include "GoldenResult.h"
 #include "PulseWaveGenerator.h"
 #include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
@@ -21,18 +23,79 @@
 namespace tessarin::testing {
 namespace {
 
-using excel::CellFormat;
+// A cell a row must hold, worked out apart from the row builder: the person and the
+// measurement by hand, the analysis from its pinned result (tests/Model/golden).
+struct WantCell {
+    int column;
+    std::variant<QString, double> value;
+    QString numberFormat = QStringLiteral("General");
+};
+using WantRow = std::vector<WantCell>;
 
-QString formatCode(CellFormat format)
+WantRow personCells(const char* id, const char* name, const char* gender, const char* birth, const char* exam,
+                    double age, const char* measureTime)
 {
-    switch (format) {
-    case CellFormat::Whole: return QStringLiteral("0");
-    case CellFormat::OneDecimal: return QStringLiteral("0.#");
-    case CellFormat::TwoDecimals: return QStringLiteral("0.##");
-    case CellFormat::None:
-    case CellFormat::Bold: return QStringLiteral("General");
-    }
-    return {};
+    return {{0, id}, {1, name}, {2, gender}, {3, birth}, {4, exam}, {5, age}, {6, measureTime}};
+}
+
+// The words of an HRV row's states, read off the pinned states by the string table.
+struct HrvWords {
+    const char* tp;
+    const char* lf;
+    const char* hf;
+    const char* balance;
+    const char* psi;
+    const char* msi;
+    const char* sdnn;
+};
+
+int whole(const GoldenResult& golden, std::string_view field)
+{
+    return int(golden(field));
+}
+
+void addHrvCells(WantRow& row, const GoldenResult& g, const HrvWords& words)
+{
+    const QString twoDecimals = QStringLiteral("0.##");
+    row.insert(row.end(), {{7, g("mhrt"), QStringLiteral("0")},
+                           {8, g("artifact")},
+                           {9, std::log(g("tp")), twoDecimals},
+                           {10, words.tp},
+                           {11, std::log(g("lf")), twoDecimals},
+                           {12, words.lf},
+                           {13, std::log(g("hf")), twoDecimals},
+                           {14, words.hf},
+                           {15, words.balance},
+                           {16, g("psi"), twoDecimals},
+                           {17, words.psi},
+                           {18, g("Ratio"), twoDecimals},
+                           {19, words.msi},
+                           {20, g("sdnn"), twoDecimals},
+                           {21, words.sdnn},
+                           {22, g("stressScore"), QStringLiteral("0")}});
+}
+
+// Columns 23 to 35; an HRV row's comment leads with its five HRV comments.
+void addApgCells(WantRow& row, const GoldenResult& g, const char* spLevel, const char* rbvLevel, bool hrv)
+{
+    if (!hrv)
+        row.insert(row.end(), {{7, g("mhrt"), QStringLiteral("0")}, {8, g("artifact")}});
+    row.insert(row.end(), {{23, g("dSPScore"), QStringLiteral("0")},
+                           {24, spLevel},
+                           {25, g("dRBVScore"), QStringLiteral("0")},
+                           {26, rbvLevel},
+                           {27, g("type") + 1}});
+    const std::vector<double> shares = g.list("dtype");
+    for (int k = 0; k < 7; ++k)
+        row.push_back({28 + k, shares.at(std::size_t(k)), QStringLiteral("0.#")});
+    QString comment;
+    if (hrv)
+        comment = GetMeanHrtComment(whole(g, "hrtState")) + u' ' + GetTPComment(whole(g, "tpState")) + u' '
+                + GetLFComment(whole(g, "lfState")) + u' ' + GetRatioComment(g("RatioScore")) + u' '
+                + GetHrvComment(whole(g, "artifact"), whole(g, "sdnnState"), whole(g, "psiState"),
+                                whole(g, "msiState"), g("minHrt"))
+                + u' ';
+    row.push_back({35, comment + GetApgComment(whole(g, "type"), whole(g, "Age"))});
 }
 
 std::vector<std::int32_t> designedWave(double bpm, std::size_t count)
@@ -57,46 +120,26 @@ protected:
         click("btnExcel");
     }
 
-    std::shared_ptr<UserInfo> person(std::int64_t userNO)
+    // Row `r` holds exactly the cells of `expected`: the same texts, numbers and formats.
+    static void expectRow(const ReadWorkbook& workbook, int r, const WantRow& expected)
     {
-        for (const auto& p : window().userInfos())
-            if (p->userNO == userNO)
-                return p;
-        return nullptr;
-    }
-
-    // Each row of the workbook against the row the builder makes of the same person,
-    // measurement and analysis: same cells, texts, numbers and formats.
-    void expectRows(const ReadWorkbook& workbook, const std::vector<std::pair<std::int64_t, QString>>& rows)
-    {
-        ASSERT_EQ(workbook.lastRow(), int(rows.size()));
-        const excel::ExcelTexts texts = excel::ExcelTexts::lookUp();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int r = int(i) + 1;
-            const auto p = person(rows[i].first);
-            ASSERT_TRUE(p);
-            const PPGResultInfo info(rows[i].second);
-            const auto result = measurements.resultOf(info.filename);
-            ConsoleCapture quiet;
-            const excel::ExcelRow expected =
-                excel::measurementRow(*p, info, result ? &*result : nullptr, texts, state->setInfo->languageSet);
-            int cellsInRow = 0;
-            for (int column = 0; column < excel::kColumnCount; ++column)
-                cellsInRow += workbook.cell(r, column) ? 1 : 0;
-            EXPECT_EQ(cellsInRow, int(expected.size())) << "row " << r;
-            for (const excel::ExcelCell& want : expected) {
-                const ReadCell* got = workbook.cell(r, want.column);
-                ASSERT_NE(got, nullptr) << "row " << r << " column " << want.column;
-                EXPECT_FALSE(got->bold);
-                EXPECT_EQ(got->numberFormat, formatCode(want.format)) << "row " << r << " column " << want.column;
-                if (const auto* text = std::get_if<QString>(&want.value)) {
-                    EXPECT_EQ(got->kind, ReadCell::Kind::Text);
-                    EXPECT_EQ(got->text, *text) << "row " << r << " column " << want.column;
-                } else {
-                    const double number = std::get<double>(want.value);
-                    EXPECT_EQ(got->kind, ReadCell::Kind::Number);
-                    EXPECT_NEAR(got->number, number, std::abs(number) * 1e-14) << "row " << r << " column " << want.column;
-                }
+        SCOPED_TRACE("row " + std::to_string(r));
+        int cellsInRow = 0;
+        for (int column = 0; column < excel::kColumnCount; ++column)
+            cellsInRow += workbook.cell(r, column) ? 1 : 0;
+        EXPECT_EQ(cellsInRow, int(expected.size()));
+        for (const WantCell& want : expected) {
+            const ReadCell* got = workbook.cell(r, want.column);
+            ASSERT_NE(got, nullptr) << "column " << want.column;
+            EXPECT_FALSE(got->bold);
+            EXPECT_EQ(got->numberFormat, want.numberFormat) << "column " << want.column;
+            if (const auto* text = std::get_if<QString>(&want.value)) {
+                EXPECT_EQ(got->kind, ReadCell::Kind::Text) << "column " << want.column;
+                EXPECT_EQ(got->text, *text) << "column " << want.column;
+            } else {
+                const double number = std::get<double>(want.value);
+                EXPECT_EQ(got->kind, ReadCell::Kind::Number) << "column " << want.column;
+                EXPECT_NEAR(got->number, number, std::abs(number) * 1e-14) << "column " << want.column;
             }
         }
     }
@@ -104,10 +147,9 @@ protected:
 
 TEST_F(ExcelWorkbookTest, TwoPeoplesApgAndHrvMeasurementsReadBackCellByCell)
 {
-    if (!haveRecordings())
-        GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
-    const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
-    const auto lee = storePerson(QStringLiteral("B-200"), QStringLiteral("Lee Joon"), GanderType::Male, 1960, 11, 30);
+    // 45 and 70 in the export's year: the ages of the pinned results.
+    const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1979);
+    const auto lee = storePerson(QStringLiteral("B-200"), QStringLiteral("Lee Joon"), GanderType::Male, 1954, 11, 30);
     storePerson(QStringLiteral("C-300"), QStringLiteral("Park"), GanderType::Male, 1990);   // never measured
     storeRecording(kim, kApgWelltory, QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     storeRecording(kim, kThreeMinutes, QDateTime(QDate(2024, 6, 3), QTime(10, 30)));
@@ -144,34 +186,33 @@ TEST_F(ExcelWorkbookTest, TwoPeoplesApgAndHrvMeasurementsReadBackCellByCell)
         EXPECT_TRUE(title->bold) << column;
     }
 
-    // Each person's newest measurement first; the person never measured adds no row.
-    const QString kimHrv = QStringLiteral("a90000b%1c20240603d1030e2f.ptg").arg(kim);
-    const QString kimApg = QStringLiteral("a22500b%1c20240601d0900e1f.ptg").arg(kim);
-    const QString leeHrv = QStringLiteral("a150000b%1c20240610d1115e2f.ptg").arg(lee);
-    const QString leeApg = QStringLiteral("a22500b%1c20240602d0800e1f.ptg").arg(lee);
-    expectRows(*workbook, {{kim, kimHrv}, {kim, kimApg}, {lee, leeHrv}, {lee, leeApg}});
+    // Each person's newest measurement first; the person never measured adds no row. The
+    // population is the settings' Asian one (0); gender 0 is male.
+    ASSERT_EQ(workbook->lastRow(), 4);
     EXPECT_EQ(measurements.analysed.size(), 4u);
-
-    // What the operator reads, independent of the row builder.
-    const auto at = [&](int row, int column) { return workbook->cell(row, column); };
-    EXPECT_EQ(at(1, 0)->text, "A-100");
-    EXPECT_EQ(at(1, 3)->text, "Mar-05-1975");
-    EXPECT_EQ(at(1, 4)->text, "Jun-03-2024 10:30");
-    EXPECT_EQ(at(1, 5)->number, 49);
-    EXPECT_EQ(at(3, 5)->number, 64);
-    EXPECT_EQ(at(1, 6)->text, "3 min");
-    EXPECT_EQ(at(2, 6)->text, "45sec");
-    EXPECT_EQ(at(3, 6)->text, "5 min");
-    EXPECT_EQ(at(3, 2)->text, "Male");
-    EXPECT_EQ(at(3, 3)->text, "Nov-30-1960");
-    const auto leeResult = measurements.resultOf(leeHrv);
-    ASSERT_TRUE(leeResult && hasUsableBeats(*leeResult));
-    ASSERT_NE(at(3, 9), nullptr);
-    EXPECT_NEAR(at(3, 9)->number, std::log(leeResult->tp), 1e-12);
-    EXPECT_EQ(at(3, 9)->numberFormat, "0.##");
-    for (int row : {2, 4})   // the APG recordings: no HRV values
-        for (int column = 9; column <= 22; ++column)
-            EXPECT_EQ(at(row, column), nullptr) << row << " " << column;
+    const auto kimHrv = GoldenResult::read("heartpy_data3_150-330s_500hz_90000", 45, 1, 0);
+    const auto kimApg = GoldenResult::read("welltory_s06_15-60s_500hz_22500", 45, 1, 0);
+    const auto leeHrv = GoldenResult::read("neurokit_rest_ppg_0-300s_500hz_150000", 70, 0, 0);
+    const auto leeApg = GoldenResult::read("welltory_s16_15-60s_500hz_22500", 70, 0, 0);
+    // The words: bands 0..4 of the powers read "Very poor" to "Very good", of the indexes
+    // "Low", "Low", "Standard", "High", "Very high"; a balance score 329.8 lies 129.8 from the
+    // reference ("Very unbalanced"), 13.4 lies within 50 ("Balanced"); a pulse-wave score from
+    // 70 up is "High", from 30 "Normal".
+    WantRow row1 = personCells("A-100", "Kim Minji", "Female", "Mar-05-1979", "Jun-03-2024 10:30", 45, "3 min");
+    addHrvCells(row1, kimHrv, {"Very good", "Very good", "Good", "Very unbalanced", "Low", "Very high", "Very high"});
+    addApgCells(row1, kimHrv, "High", "High", true);
+    WantRow row2 = personCells("A-100", "Kim Minji", "Female", "Mar-05-1979", "Jun-01-2024 09:00", 45, "45sec");
+    addApgCells(row2, kimApg, "High", "High", false);
+    WantRow row3 = personCells("B-200", "Lee Joon", "Male", "Nov-30-1954", "Jun-10-2024 11:15", 70, "5 min");
+    addHrvCells(row3, leeHrv, {"Very good", "Very good", "Very good", "Balanced", "Low", "Low", "Very high"});
+    addApgCells(row3, leeHrv, "High", "High", true);
+    WantRow row4 = personCells("B-200", "Lee Joon", "Male", "Nov-30-1954", "Jun-02-2024 08:00", 70, "45sec");
+    addApgCells(row4, leeApg, "High", "Normal", false);
+    for (const auto& [r, expected] : {std::pair{1, row1}, {2, row2}, {3, row3}, {4, row4}})
+        expectRow(*workbook, r, expected);
+    // VesselStatus is the wave type counted from 1.
+    EXPECT_EQ(workbook->cell(1, 27)->number, 2);
+    EXPECT_EQ(workbook->cell(4, 27)->number, 1);
 }
 
 TEST_F(ExcelWorkbookTest, AMeasurementThatCannotBeReadKeepsItsRowAndTheNextOneFollows)

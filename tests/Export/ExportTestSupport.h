@@ -187,11 +187,10 @@ protected:
     }
     void storeRecording(std::int64_t userNO, const SharedRecording& recording, const QDateTime& time)
     {
-        const auto samples = readInt32File(sharedPpgFolder() / recording.file);
+        const auto samples = readRecording(recording.file);
         ASSERT_EQ(std::int64_t(samples.size()), rawValue(recording.mode)) << recording.file;
         storeSamples(userNO, samples, time);
     }
-    static bool haveRecordings() { return !sharedPpgFolder().empty(); }
 
     WatchedMeasurements measurements;
     ScriptedSavePanel savePanel;

@@ -1,5 +1,5 @@
 // Every field of the pipeline's result, bit for bit, against golden files: the eight real
-// recordings of the shared data and a few designed ones, each for ages 45 and 70, both
+// recordings of tests/data and a few designed ones, each for ages 45 and 70, both
 // genders and both populations. A change of any analysis result shows here; these files
 // change only when a result is meant to change, never with a change of speed or layout.
 //
@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,17 +162,11 @@ std::vector<Recording> designedRecordings()
     return recordings;
 }
 
-std::vector<Recording> sharedRecordings()
+std::vector<Recording> realRecordings()
 {
     std::vector<Recording> recordings;
-    const auto folder = testing::sharedPpgFolder();
-    if (folder.empty())
-        return recordings;
-    for (const char* stem : {"bidmc01_pleth_0-300s_500hz_150000", "heartpy_data2_40-85s_500hz_22500",
-                             "heartpy_data3_150-330s_500hz_90000", "neurokit_rest_ppg_0-300s_500hz_150000",
-                             "welltory_s06_15-60s_500hz_22500", "welltory_s16_15-60s_500hz_22500",
-                             "welltory_s17_15-60s_500hz_22500", "welltory_s21_15-60s_500hz_22500"})
-        recordings.push_back({stem, testing::readInt32File(folder / (std::string(stem) + ".i32"))});
+    for (const char* name : testing::recordingNames())
+        recordings.push_back({name, testing::readRecording(std::string(name) + ".i32")});
     return recordings;
 }
 
@@ -236,10 +232,8 @@ void expectSameFields(const std::vector<std::string>& actual, const std::vector<
 TEST(AnalysisGolden, EveryFieldOfEveryRecordingBitForBit)
 {
     auto recordings = designedRecordings();
-    const auto shared = sharedRecordings();
-    if (shared.empty())
-        std::printf("shared PPG recordings not found (TESSARIN_SHARED_DATA): designed recordings only\n");
-    recordings.insert(recordings.end(), shared.begin(), shared.end());
+    const auto real = realRecordings();
+    recordings.insert(recordings.end(), real.begin(), real.end());
     const char* write = std::getenv("TESSARIN_WRITE_GOLDEN");
     const bool writing = write && *write == '1';
 
@@ -270,6 +264,14 @@ TEST(AnalysisGolden, EveryFieldOfEveryRecordingBitForBit)
         if (writing)
             std::ofstream(goldenPath(recording.name), std::ios::binary) << text.str();
     }
+    // A golden file whose recording is no longer analysed pins nothing.
+    std::set<std::string> compared;
+    for (const Recording& recording : recordings)
+        compared.insert(recording.name);
+    for (const auto& entry : std::filesystem::directory_iterator(TESSARIN_MODEL_GOLDEN_DIR))
+        if (entry.path().extension() == ".result") {
+            EXPECT_TRUE(compared.contains(entry.path().stem().string())) << "not compared: " << entry.path();
+        }
 }
 
 TEST(AnalysisGolden, OneEngineForEveryAnalysisGivesTheResultsOfAFreshOne)
@@ -277,8 +279,8 @@ TEST(AnalysisGolden, OneEngineForEveryAnalysisGivesTheResultsOfAFreshOne)
     // The engine keeps its work memory between analyses; nothing else may carry over, from
     // a longer recording to a shorter one, across a second attempt, or back.
     auto recordings = designedRecordings();
-    const auto shared = sharedRecordings();
-    recordings.insert(recordings.end(), shared.begin(), shared.end());
+    const auto real = realRecordings();
+    recordings.insert(recordings.end(), real.begin(), real.end());
     ConsoleCapture quiet;
     AnalysisEngine kept;
     for (int pass = 0; pass < 2; ++pass)

@@ -1,5 +1,5 @@
 // End to end: recordings stored through the file store and analysed by the real engine,
-// designed ones from the pulse-wave generator and the real ones of the shared data.
+// designed ones from the pulse-wave generator and the real ones of tests/data.
 #include "AnalysisPipeline.h"
 
 #include "Console.h"
@@ -167,56 +167,43 @@ TEST_F(AnalysisRecordingTest, FlatRecordingStillGivesAFullRecordAfterTwoAttempts
     EXPECT_EQ(result->dtype.size(), 8u);
 }
 
-struct SharedRecording {
-    std::filesystem::path file;
-    MeasureMode mode;
+struct RealRecording {
+    std::string name;
+    std::vector<std::int32_t> samples;
+    MeasureMode mode = MeasureMode::HRVMode_3MIN;
     double referenceIbiMs = 0;   // 0: no reference beats
 };
 
-std::vector<SharedRecording> sharedRecordings()
+std::vector<RealRecording> realRecordings()
 {
-    std::vector<SharedRecording> recordings;
-    const auto folder = testing::sharedPpgFolder();
-    if (folder.empty())
-        return recordings;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".i32")
-            continue;
-        SharedRecording recording{entry.path(), MeasureMode::HRVMode_3MIN};
-        const auto count = std::filesystem::file_size(entry.path()) / 4;
-        if (count == 22500)
+    std::vector<RealRecording> recordings;
+    for (const char* name : testing::recordingNames()) {
+        RealRecording recording{name, testing::readRecording(std::string(name) + ".i32")};
+        if (recording.samples.size() == 22500)
             recording.mode = MeasureMode::APGMode;
-        else if (count == 150000)
+        else if (recording.samples.size() == 150000)
             recording.mode = MeasureMode::HRVMode_5MIN;
-        auto json = entry.path();
-        json.replace_extension(".json");
-        QFile side(QString::fromStdString(json.string()));
-        if (side.open(QIODevice::ReadOnly)) {
-            const auto reference = QJsonDocument::fromJson(side.readAll()).object().value("reference").toObject();
-            recording.referenceIbiMs = reference.value("hrv_from_reference_valid_intervals").toObject().value("ibi").toDouble();
-        }
-        recordings.push_back(recording);
+        QFile side(QString::fromStdString((testing::recordingFolder() / (recording.name + ".json")).string()));
+        EXPECT_TRUE(side.open(QIODevice::ReadOnly)) << "no side file for " << name;
+        const auto reference = QJsonDocument::fromJson(side.readAll()).object().value("reference").toObject();
+        recording.referenceIbiMs = reference.value("hrv_from_reference_valid_intervals").toObject().value("ibi").toDouble();
+        recordings.push_back(std::move(recording));
     }
-    std::sort(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
     return recordings;
 }
 
 TEST_F(AnalysisRecordingTest, RealRecordingsGiveCompleteResultsAtTheReferenceRate)
 {
-    const auto recordings = sharedRecordings();
-    if (recordings.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
     FixedClock clock(kMarch5);
     std::int64_t number = 20;
-    for (const auto& recording : recordings) {
+    for (const auto& recording : realRecordings()) {
         const UserInfo user = person(number, number % 2 ? GanderType::Male : GanderType::Female);
         ++number;
-        const auto samples = testing::readInt32File(recording.file);
-        ASSERT_EQ(std::int64_t(samples.size()), rawValue(recording.mode));
-        const QString name = store_(user, samples);
+        ASSERT_EQ(std::int64_t(recording.samples.size()), rawValue(recording.mode)) << recording.name;
+        const QString name = store_(user, recording.samples);
         const auto result = analyze(user, name, recording.mode);
         ASSERT_TRUE(result.has_value());
-        const std::string label = recording.file.filename().string();
+        const std::string& label = recording.name;
         expectComplete(*result, label);
         if (recording.referenceIbiMs > 0) {
             EXPECT_NEAR(result->meanNN, recording.referenceIbiMs, 0.03 * recording.referenceIbiMs) << label;
@@ -228,10 +215,7 @@ TEST_F(AnalysisRecordingTest, RecordingWithALostRhythmIsAnalysedToItsEnd)
 {
     // After a clipped stretch near 90 s the detector re-arms, so the HRV analysis sees the
     // whole 3 minutes (HeartPy finds about 98.5 beats a minute in them).
-    const auto folder = testing::sharedPpgFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
-    const auto samples = testing::readInt32File(folder / "heartpy_data3_150-330s_500hz_90000.i32");
+    const auto samples = testing::readRecording("heartpy_data3_150-330s_500hz_90000.i32");
     ASSERT_EQ(samples.size(), 90000u);
     FixedClock clock(kMarch5);
     const UserInfo user = person(9);
@@ -243,11 +227,10 @@ TEST_F(AnalysisRecordingTest, RecordingWithALostRhythmIsAnalysedToItsEnd)
 
 TEST_F(AnalysisRecordingTest, TruncatedFileAnalysesLikeTheSameFilePaddedWithZeros)
 {
-    const auto recordings = sharedRecordings();
-    if (recordings.empty())
-        GTEST_SKIP() << "shared PPG recordings not found (TESSARIN_SHARED_DATA)";
+    const auto recordings = realRecordings();
     const auto& recording = recordings.front();
-    auto samples = testing::readInt32File(recording.file);
+    auto samples = recording.samples;
+    ASSERT_FALSE(samples.empty());
     const std::size_t kept = samples.size() * 2 / 3;
     const QByteArray truncated = encodeSamples(std::span(samples).first(kept)) + QByteArray("\x7f\x7f\x7f", 3);
     std::fill(samples.begin() + std::ptrdiff_t(kept), samples.end(), 0);

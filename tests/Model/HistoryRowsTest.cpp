@@ -372,7 +372,7 @@ class HistoryRowsRecordingTest : public ModelTestCase {
 protected:
     static PPGResult analyse(const char* file, std::int64_t samples)
     {
-        const std::vector<std::int32_t> recording = testing::readInt32File(testing::sharedPpgFolder() / file);
+        const std::vector<std::int32_t> recording = testing::readRecording(file);
         EXPECT_EQ(std::int64_t(recording.size()), samples) << file;
         ConsoleCapture quiet;
         AnalysisEngine engine;
@@ -387,8 +387,6 @@ QString expectedLabel(const QString& text, double number)
 
 TEST_F(HistoryRowsRecordingTest, RowsOfRealHrvAndApgMeasurements)
 {
-    if (testing::sharedPpgFolder().empty())
-        GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
     const HistoryTexts texts = HistoryTexts::lookUp();
     const struct {
         const char* file;

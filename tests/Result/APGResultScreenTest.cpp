@@ -9,6 +9,7 @@
 #include "PictureView.h"
 #include "QvHoverNSButton.h"
 #include "ProgressAlert.h"
+#include "ResultNavigationCases.h"
 #include "ResultScreenTestSupport.h"
 #include "ScrollGraphView.h"
 #include "TimeZoneScope.h"
@@ -499,13 +500,7 @@ TEST_F(APGResultScreenTest, ANoteIsNeverWrittenFromAStaleText)
 
 TEST_F(APGResultScreenTest, NavigationByModeAndShownResult)
 {
-    struct Case {
-        MeasureMode mode;
-        int shown;   // -1: an empty list
-        const char* next;
-        const char* back;
-    };
-    const Case cases[] = {
+    const NavigationCase cases[] = {
         {MeasureMode::APGMode, 0, "apgHistoryTab", "userInfoTab"},
         {MeasureMode::APGMode, 1, "hrvResultTab", "userInfoTab"},
         {MeasureMode::HRVMode_3MIN, 0, "apgHistoryTab", "userInfoTab"},
@@ -513,21 +508,7 @@ TEST_F(APGResultScreenTest, NavigationByModeAndShownResult)
         {MeasureMode::APGMode, -1, "apgHistoryTab", "userInfoTab"},
         {MeasureMode::HRVMode_3MIN, -1, "apgHistoryTab", "userInfoTab"},
     };
-    for (const Case& c : cases) {
-        world.state.masureMode = c.mode;
-        world.state.selectedResults.clear();
-        world.source.files = c.shown < 0 ? QStringList{} : QStringList{kApgOldest, kHrvMiddle, kApgNewest};
-        world.state.selectedResultIndex = std::max(c.shown, 0);
-        world.tabs.clear();
-        APGResultViewController screen(world.services());
-        show(screen);
-        // The buttons themselves, as the operator presses them.
-        screen.button("btnNext").click();
-        screen.button("btnBack").click();
-        screen.button("btnMain").click();
-        screen.button("btnPrint").click();
-        EXPECT_EQ(world.tabs, (QStringList{c.next, c.back, "mainTab"})) << int(c.mode) << " " << c.shown;
-    }
+    expectNavigationByButtons<APGResultViewController>(world, cases);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "HRVResultViewController.h"
 #include "Localize.h"
 #include "Refver21.h"
+#include "ResultNavigationCases.h"
 #include "ResultScreenTestSupport.h"
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
@@ -331,33 +332,14 @@ TEST_F(HRVResultScreenTest, PopUpSwitchesToTheApgScreenForAnApgResult)
 
 TEST_F(HRVResultScreenTest, NavigationByModeAndShownResult)
 {
-    struct Case {
-        MeasureMode mode;
-        int shown;   // -1: an empty list
-        const char* next;
-        const char* back;
-    };
-    const Case cases[] = {
+    const NavigationCase cases[] = {
         {MeasureMode::APGMode, 1, "apgHistoryTab", "apgResultTab"},
         {MeasureMode::HRVMode_3MIN, 1, "apgResultTab", "userInfoTab"},
         {MeasureMode::HRVMode_5MIN, 0, "apgHistoryTab", "userInfoTab"},
         {MeasureMode::HRVMode_3MIN, -1, "apgHistoryTab", "userInfoTab"},
         {MeasureMode::APGMode, -1, "apgHistoryTab", "apgResultTab"},
     };
-    for (const Case& c : cases) {
-        world.state.masureMode = c.mode;
-        world.state.selectedResults.clear();
-        world.source.files = c.shown < 0 ? QStringList{} : QStringList{kApgOldest, kHrvMiddle, kApgNewest};
-        world.state.selectedResultIndex = std::max(c.shown, 0);
-        world.tabs.clear();
-        HRVResultViewController screen(world.services());
-        show(screen);
-        screen.clickNext();
-        screen.clickBack();
-        screen.clickMain();
-        screen.clickPrint();
-        EXPECT_EQ(world.tabs, (QStringList{c.next, c.back, "mainTab"})) << int(c.mode) << " " << c.shown;
-    }
+    expectNavigationByButtons<HRVResultViewController>(world, cases);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ResultAdapters.h"
 #include "ResultScreenTestSupport.h"
 #include "SharedData.h"
+#include "ResultScreenFrame.h"
 #include "WidgetScreenshot.h"
 
 #include <QApplication>
@@ -39,8 +40,6 @@ class HistoryRecordingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (sharedPpgFolder().empty())
-            GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
         QDir().mkpath(dataFolderPath());
         person = std::make_shared<UserInfo>();
         person->userNO = nextPerson++;
@@ -50,7 +49,7 @@ protected:
         world.state.selectedUserInfo = person;
         int day = 1;
         for (const char* file : kRecordings) {
-            const std::vector<std::int32_t> samples = readInt32File(sharedPpgFolder() / file);
+            const std::vector<std::int32_t> samples = readRecording(file);
             ASSERT_FALSE(samples.empty()) << file;
             FixedClock clock(QDateTime(QDate(2024, 3, day++), QTime(9, 30)));
             ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, std::int64_t(samples.size()), "ptg"));
@@ -167,12 +166,15 @@ TEST_F(HistoryRecordingsTest, ScreenshotsInEveryLanguage)
         settings->languageSet = language;
         ApgHistoryViewController apg(services());
         show(apg);
-        saveScreenshot(apg, QStringLiteral("apg_history_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(apg, QStringLiteral("apg_history_") + QLatin1String(code)),
+                                kApgAccentColor);
         HrvHistoryViewController hrv(services());
         show(hrv);
-        saveScreenshot(hrv, QStringLiteral("hrv_history_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_history_") + QLatin1String(code)),
+                                kHrvAccentColor);
         hrv.clickListBack();
-        saveScreenshot(hrv, QStringLiteral("hrv_history_older_") + QLatin1String(code));
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_history_older_") + QLatin1String(code)),
+                                kHrvAccentColor);
     }
     settings->languageSet = before;
     QApplication::setFont(fontBefore);

@@ -15,6 +15,7 @@
 #include "ResultValueRules.h"
 #include "ScrollGraphView.h"
 #include "SharedData.h"
+#include "ResultScreenFrame.h"
 #include "WidgetScreenshot.h"
 
 #include <QDir>
@@ -59,8 +60,6 @@ class ResultRecordingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (sharedPpgFolder().empty())
-            GTEST_SKIP() << "the shared recordings are not there (TESSARIN_SHARED_DATA)";
         QDir().mkpath(dataFolderPath());
         // Each test starts with a person without files.
         person = std::make_shared<UserInfo>();
@@ -75,7 +74,7 @@ protected:
     void store(std::initializer_list<Recording> recordings)
     {
         for (const Recording& recording : recordings) {
-            const std::vector<std::int32_t> samples = readInt32File(sharedPpgFolder() / recording.file);
+            const std::vector<std::int32_t> samples = readRecording(recording.file);
             ASSERT_EQ(std::int64_t(samples.size()), recording.samples) << recording.file;
             ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, recording.samples, "ptg"));
         }
@@ -189,14 +188,14 @@ TEST_F(ResultRecordingsTest, ScreenshotsInTwoLanguages)
         apg.resize(kResultDesignSize);
         apg.willAppear();
         apg.runPendingLoad();
-        saveScreenshot(apg, QStringLiteral("apg_result_") + code);
+        expectResultScreenFrame(saveScreenshot(apg, QStringLiteral("apg_result_") + code), kApgAccentColor);
 
         world.state.selectedResultIndex = 0;
         HRVResultViewController hrv(services());
         hrv.resize(kResultDesignSize);
         hrv.willAppear();
         hrv.runPendingLoad();
-        saveScreenshot(hrv, QStringLiteral("hrv_result_") + code);
+        expectResultScreenFrame(saveScreenshot(hrv, QStringLiteral("hrv_result_") + code), kHrvAccentColor);
     }
     Localize::resetCurrentLanguageToDefault();
 }

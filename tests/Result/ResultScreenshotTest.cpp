@@ -1,10 +1,12 @@
-// Both result screens drawn at their design size in two languages, saved as PNG files when
-// TESSARIN_SCREENSHOT_DIR names a folder, so that a developer can look at them.
+// Both result screens drawn at their design size in two languages, with their background
+// and title in the picture; saved as PNG files when TESSARIN_SCREENSHOT_DIR names a folder,
+// so that a developer can look at them.
 #include "APGResultViewController.h"
 #include "Console.h"
 #include "HRVResultViewController.h"
 #include "Localize.h"
 #include "ResultScreenTestSupport.h"
+#include "ResultScreenFrame.h"
 #include "WidgetScreenshot.h"
 
 #include <QDir>
@@ -52,14 +54,16 @@ TEST(ResultScreenshotTest, BothScreensInTwoLanguages)
         apg.resize(kResultDesignSize);
         apg.willAppear();
         apg.runPendingLoad();
-        saveScreenshot(apg, QStringLiteral("apg_result_designed_") + code);
+        expectResultScreenFrame(saveScreenshot(apg, QStringLiteral("apg_result_designed_") + code),
+                                kApgAccentColor);
 
         world.state.selectedResultIndex = 1;
         HRVResultViewController hrvScreen(world.services());
         hrvScreen.resize(kResultDesignSize);
         hrvScreen.willAppear();
         hrvScreen.runPendingLoad();
-        saveScreenshot(hrvScreen, QStringLiteral("hrv_result_designed_") + code);
+        expectResultScreenFrame(saveScreenshot(hrvScreen, QStringLiteral("hrv_result_designed_") + code),
+                                kHrvAccentColor);
     }
     Localize::resetCurrentLanguageToDefault();
 }

@@ -1,5 +1,7 @@
 #include "ReferenceBeats.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +98,10 @@ ReferenceBeats readReferenceBeats(const std::filesystem::path& jsonPath)
 {
     ReferenceBeats reference;
     const std::string text = readText(jsonPath);
+    if (text.empty()) {
+        ADD_FAILURE() << "the recording's side file " << jsonPath << " is missing or empty";
+        return reference;
+    }
     const std::size_t block = afterKey(text, "reference", 0);
     if (block == std::string::npos)
         return reference;

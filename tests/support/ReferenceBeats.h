@@ -1,5 +1,5 @@
 #pragma once
-// The reference beats that come with the shared PPG recordings (their JSON side files), and
+// The reference beats that come with the real PPG recordings (their JSON side files), and
 // a comparison of detected beats against them.
 #include <cstddef>
 #include <filesystem>
@@ -16,7 +16,7 @@ struct ReferenceBeats {
 };
 
 // Reads "reference.beat_times_ms" and the keys of "reference.rr_excluded"; not present when
-// the file has no reference (or cannot be read).
+// the file has no reference. A file that cannot be read fails the running test.
 ReferenceBeats readReferenceBeats(const std::filesystem::path& jsonPath);
 
 struct BeatAgreement {

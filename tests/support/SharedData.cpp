@@ -1,17 +1,39 @@
 #include "SharedData.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 namespace tessarin::testing {
 
-std::filesystem::path sharedPpgFolder()
+namespace {
+
+constexpr const char* kRecordingNames[] = {
+    "bidmc01_pleth_0-300s_500hz_150000",     "heartpy_data2_40-85s_500hz_22500",
+    "heartpy_data3_150-330s_500hz_90000",    "neurokit_rest_ppg_0-300s_500hz_150000",
+    "welltory_s06_15-60s_500hz_22500",       "welltory_s16_15-60s_500hz_22500",
+    "welltory_s17_15-60s_500hz_22500",       "welltory_s21_15-60s_500hz_22500",
+};
+
+} // namespace
+
+std::filesystem::path recordingFolder()
 {
-    const char* fromEnv = std::getenv("TESSARIN_SHARED_DATA");
-    const std::filesystem::path root = fromEnv && *fromEnv ? fromEnv : TESSARIN_DEFAULT_SHARED_DATA;
-    const auto folder = root / "ppg";
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) ? folder : std::filesystem::path{};
+    return TESSARIN_RECORDING_FOLDER;
+}
+
+std::span<const char* const> recordingNames()
+{
+    return kRecordingNames;
+}
+
+std::vector<std::int32_t> readRecording(std::string_view fileName)
+{
+    const auto path = recordingFolder() / fileName;
+    auto samples = readInt32File(path);
+    if (samples.empty())
+        ADD_FAILURE() << "the recording " << path << " is missing or empty";
+    return samples;
 }
 
 std::vector<std::int32_t> readInt32File(const std::filesystem::path& path)

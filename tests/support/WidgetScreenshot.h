@@ -4,6 +4,7 @@
 // nothing else otherwise, so the tests run the same with or without it.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -20,14 +21,16 @@ inline QString lookingFolder()
     return folder;
 }
 
-// The widget is grabbed in every run, so a widget that cannot be drawn fails the test.
-inline void saveScreenshot(QWidget& widget, const QString& name)
+// The widget is grabbed in every run, so a widget that cannot be drawn fails the test, and
+// the picture is handed back for the test to check what it shows.
+inline QImage saveScreenshot(QWidget& widget, const QString& name)
 {
     const QPixmap picture = widget.grab();
     EXPECT_EQ(picture.size(), widget.size());
     if (const QString folder = lookingFolder(); !folder.isEmpty()) {
         EXPECT_TRUE(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
+    return picture.toImage();
 }
 
 // A copy of `path` under `name`, replacing an earlier one.
