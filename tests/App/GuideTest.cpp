@@ -82,8 +82,8 @@ TEST(AppFontsTest, EachLanguageDrawsWithItsOwnCjkCut)
 
 TEST(AppFontsTest, TheInstalledNotoCjkFontsAreFound)
 {
-    if (!QFileInfo::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"))
-        GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    ASSERT_TRUE(QFileInfo::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"))
+        << "fonts-noto-cjk is not installed (the test command installs it)";
     EXPECT_TRUE(ensureCjkFonts());
     EXPECT_TRUE(QFontDatabase::families().contains("Noto Sans CJK JP"));
 }

@@ -178,8 +178,7 @@ TEST_F(DatePicker, TheDayGivenIsTheDayKeptAndShownInEveryZone)
     const QDate days[] = {QDate(2024, 5, 1), QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 3, 10)};
     for (const char* name : zones) {
         tessarin::testing::TimeZoneScope zone(name);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         for (const QDate& day : days) {
             std::vector<QDate> judged;
             picker->setValidateProposedDate([&](PopDatePicker&, const QDate& proposed) {

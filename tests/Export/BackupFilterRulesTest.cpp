@@ -92,8 +92,7 @@ TEST(DayBounds, FirstAndLastSecondOfTheLocalDayInEveryZone)
     };
     for (const Case& c : cases) {
         testing::TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QDateTime first = firstSecondOfDay(c.day);
         const QDateTime last = lastSecondOfDay(c.day);
         EXPECT_EQ(UserManager::saveTimeText(first), QLatin1String(c.first)) << c.zone << " " << c.day.toString(Qt::ISODate).toStdString();

@@ -262,8 +262,7 @@ TEST_F(ExcelWorkbookTest, ABirthDayTheZoneSkippedIsInTheTableAndTheWorkbook)
     };
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QString id = QString::fromLatin1(c.zone);
         const auto born = storePerson(id, QStringLiteral("Born"), GanderType::Male, c.year, c.month, c.day);
         storeSamples(born, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
@@ -387,8 +386,7 @@ TEST_F(ExcelWorkbookTest, AFileThatTheAddedSuffixNamesIsReplacedOnlyWhenTheOpera
 TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_FALSE(office.isEmpty()) << "LibreOffice (soffice) is not installed (the test command installs it)";
     setLanguage(QStringLiteral("de"), LanguageType::GERMANY);
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("김민지"), GanderType::Female, 1975);
     const auto muller = storePerson(QStringLiteral("B-200"), QStringLiteral("Müller, Jörg"), GanderType::Male, 1960);

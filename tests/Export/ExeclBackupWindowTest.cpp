@@ -313,8 +313,7 @@ TEST_F(ExeclBackupWindowTest, DateFieldsKeepTheDayGivenInEveryZone)
     view::PopDatePicker& end = picker("endDatePicker");
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         FixedClock clock(QDateTime(today, c.clock));
         window().resetFilters();
         click("checkMeasure");
@@ -375,8 +374,7 @@ TEST_F(ExeclBackupWindowTest, TheMeasurementDaysSearchTheWholeLocalDay)
     click("checkMeasure");
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QString day = QString::fromLatin1(c.zone) + c.day.toString(QStringLiteral(" MMdd "));
         const std::pair<const char*, QDateTime> measured[] = {
             {"before", c.before}, {"first", c.first}, {"last", c.last}, {"after", c.after}};

@@ -90,8 +90,7 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
 TEST_F(MeasureScreenTest, AfterTheClocksGoBackTheRecordingJustSavedIsTheNewest)
 {
     testing::TimeZoneScope zone("Europe/Berlin");
-    if (!zone.active())
-        GTEST_SKIP() << zone.missing();
+    ASSERT_TRUE(zone.active()) << zone.missing();
     const UserInfo& person = *state.selectedUserInfo;
     const QDateTime before = QDateTime(QDate(2024, 10, 27), QTime(0, 50), Qt::UTC).toLocalTime();   // 02:50 CEST
     const QDateTime now = QDateTime(QDate(2024, 10, 27), QTime(1, 10, 30), Qt::UTC).toLocalTime();  // 02:10:30 CET

@@ -137,8 +137,7 @@ TEST_F(PPGResultInfoTest, AfterTheClocksGoBackTheLaterMeasurementIsListedFirstWi
     };
     for (const Case& c : cases) {
         testing::TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         for (const bool secondListedFirst : {false, true}) {
             PPGResultList list{std::make_shared<PPGResultInfo>("a22500b7c20240101d0900e1f.ptg"),
                                std::make_shared<PPGResultInfo>(c.first), std::make_shared<PPGResultInfo>(c.second)};
@@ -178,8 +177,7 @@ TEST_F(PPGResultInfoTest, ATimeTheClockSkippedIsTheNextTimeThatExists)
     };
     for (const Case& c : cases) {
         testing::TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const PPGResultInfo info{QString::fromLatin1(c.name)};
         EXPECT_EQ(info.resultTime.toMSecsSinceEpoch(), c.moment.toMSecsSinceEpoch()) << c.zone << " " << c.name;
         EXPECT_EQ(info.listTitle(LanguageType::KOREAN), QLatin1String(c.title)) << c.zone;
@@ -202,8 +200,7 @@ TEST_F(PPGResultInfoTest, NamesForTheFileStoreAndTheNotes)
     {
         // A time given in UTC is named by the local clock, and titled by it.
         testing::TimeZoneScope zone("Asia/Seoul");
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QDateTime utcTime = utc(2024, 3, 5, 0, 10);
         EXPECT_EQ(PPGResultInfo::sampleFileName(22500, 7, utcTime, 2, "ptg"), "a22500b7c20240305d0910e2f.ptg");
         EXPECT_EQ(resultDateText(utcTime, LanguageType::KOREAN), "2024-03-05 09:10");

@@ -514,8 +514,7 @@ TEST(UserInfoTest, ABirthDayTheZoneSkippedIsStillThatDay)
     };
     for (const auto& c : cases) {
         testing::TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         UserInfo user;
         user.yearBirth = c.year;
         user.monthBirth = c.month;
@@ -552,8 +551,7 @@ TEST_F(UserManagerTest, EveryStoredMeasurementTimeReadsBackToTheSecondInItsZone)
     auto manager = open();
     for (const auto& c : cases) {
         testing::TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QString id = QString::fromLatin1(c.zone) + QLatin1Char(' ') + QLatin1String(c.what);
         const QDateTime measured = c.time.toLocalTime();
         const std::int64_t number = manager->insertUser(person(id, "Measured"));

@@ -381,8 +381,7 @@ TEST_F(UserInfoEditor, AfterTheClocksGoBackSelectingStoresTheLaterMeasurementsTi
     };
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QString id = QString::fromLatin1(c.zone);
         const std::int64_t number = store(id, QStringLiteral("Moon"), GanderType::Female, 1980, 3, 5);
         addMeasurement(number, MeasureMode::APGMode, c.first.toLocalTime());

@@ -252,8 +252,7 @@ TEST_F(UserInfoScreen, ABirthDayTheZoneSkippedShowsInTheTable)
     };
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         const QString id = QString::fromLatin1(c.zone);
         store(id, QStringLiteral("Born"), GanderType::Male, c.year, c.month, c.day);
         comeBack();

@@ -79,8 +79,7 @@ TEST_F(APGResultScreenTest, AfterTheClocksGoBackTheMeasurementJustTakenIsShown)
     };
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        if (!zone.active())
-            GTEST_SKIP() << zone.missing();
+        ASSERT_TRUE(zone.active()) << zone.missing();
         world.source.files = {kApgOldest, kHrvMiddle, kApgNewest, c.earlier, c.justTaken};
         world.source.analyses[c.earlier] = apgAnalysis(1);
         world.source.analyses[c.justTaken] = apgAnalysis(3);

@@ -5,9 +5,9 @@
 // QTimeZone::systemTimeZone() keeps no copy of the zone it found and reads TZ at each call.
 // The zone in force before comes back at the end of the scope.
 //
-// The zones come from the tzdata package. Where a zone's data are missing the C library
-// silently runs on UTC, so the scope then says it is not active and the test skips, naming
-// the zone.
+// The zones come from the tzdata package, which the test command installs. Where a zone's
+// data are missing the C library silently runs on UTC, so the scope then says it is not
+// active and the test fails, naming the zone: a date test run in the wrong zone checks nothing.
 #include <QByteArray>
 #include <QTimeZone>
 
