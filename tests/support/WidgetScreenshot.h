@@ -25,8 +25,9 @@ inline void saveScreenshot(QWidget& widget, const QString& name)
 {
     const QPixmap picture = widget.grab();
     EXPECT_EQ(picture.size(), widget.size());
-    if (const QString folder = lookingFolder(); !folder.isEmpty())
+    if (const QString folder = lookingFolder(); !folder.isEmpty()) {
         EXPECT_TRUE(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
 }
 
 // A copy of `path` under `name`, replacing an earlier one.
