@@ -124,6 +124,7 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
     EXPECT_EQ(w.baudPopup().currentText(), "115200");
 
     w.openCloseButton().click();
+    ASSERT_NE(w.serialPort(), nullptr);
     ASSERT_TRUE(w.serialPort()->isOpen());
     EXPECT_EQ(buttons(), (Buttons{true, false, false, "Close"}));
     ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 1; }, kWait));
@@ -173,6 +174,7 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
 
     // Save closes the window; the open port hears the end command and is closed.
     SerialPort* port = w.serialPort();
+    ASSERT_NE(port, nullptr) << "the window lost its port";
     w.saveButton().click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(state.setInfo->serialPath, QString::fromStdString(sensor.devicePath()));
@@ -222,6 +224,7 @@ TEST_F(SerialWindowTest, TheTestMeasurementStopsByItselfAfter75000Packets)
     EXPECT_EQ(w.cntPW(), 75000);
     EXPECT_EQ(w.maxPWCount(), 75000);
     EXPECT_EQ(buttons(), (Buttons{true, false, false, "Close"}));
+    ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     EXPECT_TRUE(w.serialPort()->isOpen());
     // Of 75000 packets in a row, every seventh carries no beat value: it counts but prints nothing.
     const int lines = intervalLines();
@@ -246,6 +249,7 @@ TEST_F(SerialWindowTest, ChoosingAnotherPortWhileTheLineIsFullShowsTheOldOneClos
     w.openCloseButton().click();
     ASSERT_TRUE(waitUntil([&] { return w.openCloseButton().text() == QLatin1String("Close"); }, kWait));
     sensor.holdReading(true);
+    ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     w.serialPort()->sendData(QByteArray(256 * 1024, char(0x70)));   // more than the line holds
 
     emit w.portPopup().activated(1);
