@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ConsoleNumbers.h"
 #include "DataContainerSingleton.h"
+#include "DeviceProtocol.h"
 #include "QtEventWait.h"
 #include "ScrollGraphView.h"
 #include "SensorSimulator.h"
@@ -326,6 +327,39 @@ TEST_F(SerialWindowTest, TheLiveViewOfARealisticPulse)
     EXPECT_TRUE(rate >= 60 && rate <= 90) << rate;
     testing::saveScreenshot(w, QStringLiteral("serial_window_start"));
     w.stop();
+}
+
+// The heart rate shows only from the first beat value of a test run on; the graphs beside it
+// keep their width from the preview on, and even the widest rate the label can show fits it.
+TEST_F(SerialWindowTest, TheGraphsKeepTheirWidthWhenTheFirstHeartRateShows)
+{
+    SensorSimulator& sensor = plugIn(counterAt(500));
+    state.setInfo->serialPath = QString::fromStdString(sensor.devicePath());
+    SerialViewController& w = openWindow();
+    const auto graphWidths = [&] {
+        settle(50ms); // the layout follows a label that shows in the next turn of the event loop
+        return std::vector<int>{w.ppgGraph().width(), w.apgGraph().width(), w.hrvGraph().width()};
+    };
+    w.openOrClosePort();
+    w.preview();
+    ASSERT_TRUE(waitUntil([&] { return !w.ppgGraph().dataFloats.isEmpty(); }, kWait));
+    const std::vector<int> inPreview = graphWidths();
+    EXPECT_FALSE(w.lbHRT().isVisible());
+    testing::saveScreenshot(w, QStringLiteral("serial_window_preview"));
+
+    w.start();
+    ASSERT_TRUE(waitUntil([&] { return !w.lbHRT().text().isEmpty(); }, kWait));
+    EXPECT_TRUE(w.lbHRT().isVisible());
+    EXPECT_EQ(graphWidths(), inPreview);
+    testing::saveScreenshot(w, QStringLiteral("serial_window_first_heart_rate"));
+
+    // Stopped, so that no beat value replaces the text: the rate of a raw interval of 1.
+    w.stop();
+    w.lbHRT().show();
+    w.lbHRT().setText(QString::number(shownHeartRate(*heartRateBpm(1))));
+    EXPECT_EQ(graphWidths(), inPreview);
+    EXPECT_EQ(w.lbHRT().text(), "30000");
+    EXPECT_LE(w.lbHRT().sizeHint().width(), w.lbHRT().width()) << "the widest rate is cut";
 }
 
 TEST(ConsoleNumbers, ShortestTextThatReadsBackWithAPointForWholeNumbers)
