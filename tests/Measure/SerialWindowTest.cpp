@@ -40,6 +40,19 @@ void settle(std::chrono::milliseconds time = 100ms)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Waits for `condition` for as long as `progress` keeps changing: a stream that a busy machine
+// slows down is waited for, one that stops for kWait is a failure.
+template <typename Condition, typename Progress>
+bool waitWhileMoving(Condition condition, Progress progress)
+{
+    while (!condition()) {
+        const auto before = progress();
+        if (!waitUntil([&] { return condition() || progress() != before; }, kWait))
+            return false;
+    }
+    return true;
+}
+
 struct Buttons {
     bool preview;
     bool start;
@@ -221,7 +234,8 @@ TEST_F(SerialWindowTest, TheTestMeasurementStopsByItselfAfter75000Packets)
     w.preview();
     ASSERT_TRUE(waitUntil([&] { return !w.ppgGraph().dataFloats.isEmpty(); }, kWait));
     w.start();
-    ASSERT_TRUE(waitUntil([&] { return w.measurementStates() == MEASUREMENT::Stop; }, kWait)) << w.cntPW();
+    ASSERT_TRUE(waitWhileMoving([&] { return w.measurementStates() == MEASUREMENT::Stop; }, [&] { return w.cntPW(); }))
+        << w.cntPW();
     EXPECT_EQ(w.cntPW(), 75000);
     EXPECT_EQ(w.maxPWCount(), 75000);
     EXPECT_EQ(buttons(), (Buttons{true, false, false, "Close"}));
