@@ -218,9 +218,9 @@ void SerialPort::handleQtError(QSerialPort::SerialPortError error)
     if (mayBeDeviceGone(error) && !lineIsHungUp(m_port)) {
         // QSerialPort reports a read that finds nothing as an error, with whatever errno the
         // thread last left ("Inappropriate ioctl for device", "Resource temporarily
-        // unavailable"): the input that woke it was taken from the line before its read, by
-        // another opener flushing the line. The line is up, so the port reads on; on a
-        // ResourceError QSerialPort stops reading, and setting the read buffer size starts it again.
+        // unavailable"): the input that woke it left the line before its read (another opener
+        // flushed it). The line is up, so the port reads on; on a ResourceError QSerialPort
+        // stops reading, and setting the read buffer size starts it again.
         qWarning("Serial port %s: passing error on a line that is still up: %s", qPrintable(m_devicePath),
                  qPrintable(text));
         m_port.clearError();
