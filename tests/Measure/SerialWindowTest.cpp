@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -172,7 +173,9 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
         lastRate = 60000.0 / interval;
         EXPECT_EQ(match.captured(2).toStdString(), shortestDecimalText(lastRate));
     }
-    EXPECT_EQ(w.hrvGraph().dataFloats.size(), lines.size());
+    // A block late from a busy line can bring more points than the 150 slots keep (and one more).
+    EXPECT_EQ(w.hrvGraph().dataFloats.size(), std::min<qsizetype>(lines.size(), w.hrvGraph().maxXCount + 1));
+    EXPECT_EQ(w.hrvGraph().dataFloats.back(), lastRate);
     EXPECT_EQ(w.lbHRT().text(), QString::number(int(lastRate)));
     EXPECT_GT(w.cntPW(), lines.size()); // the packets without a beat value count too
 
