@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessarin {
 namespace {
 
@@ -114,7 +116,7 @@ void SerialViewController::buildViews()
     middle->addLayout(graphs, 1);
     middle->addSpacing(12);
     middle->addLayout(heartRate);
-    lbHRT_->setMinimumWidth(170);
+    keepRoomForTheHeartRate();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(previewButton_);
@@ -131,6 +133,21 @@ void SerialViewController::buildViews()
     page->addLayout(middle, 1);
     page->addLayout(buttons);
     setFixedSize(kWindowSize);
+}
+
+// The heart rate shows only from a test run's first beat value on. Its column keeps its room
+// while hidden, and is as wide as the widest rate the sensor can give (a raw interval of 1), so
+// the graphs beside it keep one width through a test run.
+void SerialViewController::keepRoomForTheHeartRate()
+{
+    constexpr int kWidestRate = shownHeartRate(*heartRateBpm(1));
+    const int widestText = lbHRT_->fontMetrics().horizontalAdvance(QString::number(kWidestRate));
+    lbHRT_->setFixedWidth(std::max(170, widestText + 8));
+    for (QLabel* label : {lbHRLabel_, lbHRT_}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
 }
 
 void SerialViewController::setUpGraphs()

@@ -100,6 +100,7 @@ protected:
 private:
     // Views (SerialLayout.cpp).
     void buildViews();
+    void keepRoomForTheHeartRate();
     void setUpGraphs();
 
     void windowWillAppear();

@@ -29,13 +29,23 @@ QString nameForPath(const QString& devicePath, const QSerialPortInfo& info)
     return devicePath.startsWith(dev) ? devicePath.mid(dev.size()) : QFileInfo(devicePath).fileName();
 }
 
-bool isDeviceGone(QSerialPort::SerialPortError error)
+// The errors a vanished device gives: its reads fail or find nothing, its writes fail with EIO.
+bool mayBeDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
 }
 
+// Whether the system says the line is gone: hung up (an unplugged USB adapter is hung up by its
+// driver; a pseudo-terminal whose master closed reads as hung up too) or failed. Its readiness
+// then stays on for good, so a read or write error on a line that says neither is a passing one.
+bool lineIsHungUp(const QSerialPort& port)
+{
+    pollfd line{static_cast<int>(port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Whether the line takes a write now. QSerialPort reports a write that finds the line full
-// (EAGAIN) as a write error, so its queue is only pushed by hand when there is room; otherwise
+// (EAGAIN) as an error, so its queue is only pushed by hand when there is room; otherwise
 // its write notifier sends the queue once the line has room again.
 bool lineTakesBytes(const QSerialPort& port)
 {
@@ -205,7 +215,19 @@ void SerialPort::handleQtError(QSerialPort::SerialPortError error)
         return;
     }
     const QString text = m_port.errorString();
-    if (isDeviceGone(error)) {
+    if (mayBeDeviceGone(error) && !lineIsHungUp(m_port)) {
+        // QSerialPort reports a read that finds nothing as an error, with whatever errno the
+        // thread last left ("Inappropriate ioctl for device", "Resource temporarily
+        // unavailable"): the input that woke it left the line before its read (another opener
+        // flushed it). The line is up, so the port reads on; on a ResourceError QSerialPort
+        // stops reading, and setting the read buffer size starts it again.
+        qWarning("Serial port %s: passing error on a line that is still up: %s", qPrintable(m_devicePath),
+                 qPrintable(text));
+        m_port.clearError();
+        m_port.setReadBufferSize(m_port.readBufferSize());
+        return;
+    }
+    if (mayBeDeviceGone(error)) {
         qWarning("Serial port %s: device gone: %s", qPrintable(m_devicePath), qPrintable(text));
         // Closing inside QSerialPort's own notification is safe; deleting it would not be.
         shutLine();

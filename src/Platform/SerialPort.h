@@ -17,8 +17,11 @@
 // - a line that takes nothing of a waiting queue for kSendTimeout, and a write the system
 //   refuses, are write errors: errorOccurred() with the reason, then the port closes;
 // - a vanished device (USB unplug, a pseudo-terminal whose master closed) gives read or
-//   resource errors over and over while the port stays open; the first becomes one
-//   removedFromSystem(), and the port closes;
+//   resource errors over and over while the port stays open, on a line the system reports hung
+//   up; the first becomes one removedFromSystem(), and the port closes;
+// - QSerialPort also reports a read that finds nothing as a read or resource error, with a stale
+//   errno: it happens when the input that woke the port is flushed from the line before the read.
+//   On a line that is not hung up that is no removal: the port stays open and reads on;
 // - a QSerialPort must not be deleted inside its own notification (its read notifier still
 //   touches it after the emit), so ports are handed out as SerialPortHandle, which releases
 //   them with deleteLater(). A port released while its queue drains drops what is left.

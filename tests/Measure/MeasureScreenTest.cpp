@@ -31,6 +31,14 @@ QString isADirectory()
 const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
 const std::vector<std::uint8_t> kPreviewEndEnd{0x70, 0x55, 0xAA, 0xAA};
 
+// What the sensor received, once it holds `count` bytes or a while has passed: its reads split
+// the commands anywhere, and the second end command may land after the stream has stopped.
+std::vector<std::uint8_t> receivedOnceThere(const SensorSimulator& sensor, std::size_t count)
+{
+    waitUntil([&] { return sensor.receivedBytes().size() >= count; }, 10s);
+    return sensor.receivedBytes();
+}
+
 } // namespace
 
 QString MeasureScreenTest::text(const char* key)
@@ -63,7 +71,7 @@ TEST_F(MeasureScreenTest, ApgRunEndsOnTheResultTabWithWhatTheSensorSent)
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
     EXPECT_EQ(sounds.played, (std::vector<QString>{"measure_ready", "measure_start", "measure_end"}));
     ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
-    EXPECT_EQ(sensor.receivedBytes(), kPreviewStartEndEnd);
+    EXPECT_EQ(receivedOnceThere(sensor, kPreviewStartEndEnd.size()), kPreviewStartEndEnd);
     ASSERT_TRUE(sensor.startCommandAfter().has_value());
     EXPECT_GE(*sensor.startCommandAfter(), 5001); // the line runs ahead of the screen
 
@@ -202,8 +210,9 @@ TEST_P(MeasureStopTest, ASecondPressStoresNothingAndSendsTheEndCommandTwice)
     EXPECT_TRUE(measure.ppgGraph()->dataFloats.isEmpty());
     EXPECT_FALSE(measure.lbHRT()->isVisibleTo(&measure));
     ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
-    const bool started = GetParam().stateWhenPressed == MEASUREMENT::Start;
-    EXPECT_EQ(sensor.receivedBytes(), started ? kPreviewStartEndEnd : kPreviewEndEnd);
+    const std::vector<std::uint8_t>& commands =
+        GetParam().stateWhenPressed == MEASUREMENT::Start ? kPreviewStartEndEnd : kPreviewEndEnd;
+    EXPECT_EQ(receivedOnceThere(sensor, commands.size()), commands);
     settle();
     EXPECT_TRUE(storedFiles().empty());
     EXPECT_TRUE(selectedTabs.empty());
@@ -247,7 +256,7 @@ TEST_F(MeasureScreenTest, AFlatSignalStopsSilentlyAtThe1500thFlatSample)
     ASSERT_TRUE(waitUntil([&] { return !measure.isStart(); }));
     EXPECT_EQ(measure.cntPW(), 1699); // stopped at the pulse of packet 1700
     ASSERT_TRUE(sensor.waitFor([](const SensorSimulator& s) { return s.streamsStopped() == 1; }, 10s));
-    EXPECT_EQ(sensor.receivedBytes(), kPreviewEndEnd);
+    EXPECT_EQ(receivedOnceThere(sensor, kPreviewEndEnd.size()), kPreviewEndEnd);
     settle();
     EXPECT_TRUE(storedFiles().empty());
     EXPECT_TRUE(selectedTabs.empty());

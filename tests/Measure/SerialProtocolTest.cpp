@@ -162,9 +162,12 @@ TEST(SerialProtocol, TheSensorHearsPreviewStartAndEndAtTheRightPackets)
     port->open();
     sendDeviceCommand(port.get(), DeviceCommand::Preview);
 
+    // The second end command may reach the sensor after its stream has stopped.
+    const std::vector<std::uint8_t> commands{0x70, 0x55, 0x11, 0xAA, 0xAA};
     ASSERT_TRUE(waitUntil([&] { return sensor.streamsStopped() == 1; }, kWait));
+    waitUntil([&] { return sensor.receivedBytes().size() >= commands.size(); }, kWait);
     EXPECT_TRUE(started);
-    EXPECT_EQ(sensor.receivedBytes(), (std::vector<std::uint8_t>{0x70, 0x55, 0x11, 0xAA, 0xAA}));
+    EXPECT_EQ(sensor.receivedBytes(), commands);
     ASSERT_TRUE(sensor.startCommandAfter().has_value());
     EXPECT_GE(*sensor.startCommandAfter(), 5001);
     EXPECT_TRUE(sensor.unexpectedBytes().empty());

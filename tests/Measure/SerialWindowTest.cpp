@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ConsoleNumbers.h"
 #include "DataContainerSingleton.h"
+#include "DeviceProtocol.h"
 #include "QtEventWait.h"
 #include "ScrollGraphView.h"
 #include "SensorSimulator.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -37,6 +39,19 @@ void settle(std::chrono::milliseconds time = 100ms)
 {
     waitUntil([] { return false; }, time);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits for `condition` for as long as `progress` keeps changing: a stream that a busy machine
+// slows down is waited for, one that stops for kWait is a failure.
+template <typename Condition, typename Progress>
+bool waitWhileMoving(Condition condition, Progress progress)
+{
+    while (!condition()) {
+        const auto before = progress();
+        if (!waitUntil([&] { return condition() || progress() != before; }, kWait))
+            return false;
+    }
+    return true;
 }
 
 struct Buttons {
@@ -124,6 +139,7 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
     EXPECT_EQ(w.baudPopup().currentText(), "115200");
 
     w.openCloseButton().click();
+    ASSERT_NE(w.serialPort(), nullptr);
     ASSERT_TRUE(w.serialPort()->isOpen());
     EXPECT_EQ(buttons(), (Buttons{true, false, false, "Close"}));
     ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == 1; }, kWait));
@@ -157,7 +173,9 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
         lastRate = 60000.0 / interval;
         EXPECT_EQ(match.captured(2).toStdString(), shortestDecimalText(lastRate));
     }
-    EXPECT_EQ(w.hrvGraph().dataFloats.size(), lines.size());
+    // A block late from a busy line can bring more points than the 150 slots keep (and one more).
+    EXPECT_EQ(w.hrvGraph().dataFloats.size(), std::min<qsizetype>(lines.size(), w.hrvGraph().maxXCount + 1));
+    EXPECT_EQ(w.hrvGraph().dataFloats.back(), lastRate);
     EXPECT_EQ(w.lbHRT().text(), QString::number(int(lastRate)));
     EXPECT_GT(w.cntPW(), lines.size()); // the packets without a beat value count too
 
@@ -173,6 +191,7 @@ TEST_F(SerialWindowTest, ATestRunOnTheChosenPortAndItsPathSaved)
 
     // Save closes the window; the open port hears the end command and is closed.
     SerialPort* port = w.serialPort();
+    ASSERT_NE(port, nullptr) << "the window lost its port";
     w.saveButton().click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(state.setInfo->serialPath, QString::fromStdString(sensor.devicePath()));
@@ -218,10 +237,12 @@ TEST_F(SerialWindowTest, TheTestMeasurementStopsByItselfAfter75000Packets)
     w.preview();
     ASSERT_TRUE(waitUntil([&] { return !w.ppgGraph().dataFloats.isEmpty(); }, kWait));
     w.start();
-    ASSERT_TRUE(waitUntil([&] { return w.measurementStates() == MEASUREMENT::Stop; }, kWait)) << w.cntPW();
+    ASSERT_TRUE(waitWhileMoving([&] { return w.measurementStates() == MEASUREMENT::Stop; }, [&] { return w.cntPW(); }))
+        << w.cntPW();
     EXPECT_EQ(w.cntPW(), 75000);
     EXPECT_EQ(w.maxPWCount(), 75000);
     EXPECT_EQ(buttons(), (Buttons{true, false, false, "Close"}));
+    ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     EXPECT_TRUE(w.serialPort()->isOpen());
     // Of 75000 packets in a row, every seventh carries no beat value: it counts but prints nothing.
     const int lines = intervalLines();
@@ -246,6 +267,7 @@ TEST_F(SerialWindowTest, ChoosingAnotherPortWhileTheLineIsFullShowsTheOldOneClos
     w.openCloseButton().click();
     ASSERT_TRUE(waitUntil([&] { return w.openCloseButton().text() == QLatin1String("Close"); }, kWait));
     sensor.holdReading(true);
+    ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     w.serialPort()->sendData(QByteArray(256 * 1024, char(0x70)));   // more than the line holds
 
     emit w.portPopup().activated(1);
@@ -322,6 +344,39 @@ TEST_F(SerialWindowTest, TheLiveViewOfARealisticPulse)
     EXPECT_TRUE(rate >= 60 && rate <= 90) << rate;
     testing::saveScreenshot(w, QStringLiteral("serial_window_start"));
     w.stop();
+}
+
+// The heart rate shows only from the first beat value of a test run on; the graphs beside it
+// keep their width from the preview on, and even the widest rate the label can show fits it.
+TEST_F(SerialWindowTest, TheGraphsKeepTheirWidthWhenTheFirstHeartRateShows)
+{
+    SensorSimulator& sensor = plugIn(counterAt(500));
+    state.setInfo->serialPath = QString::fromStdString(sensor.devicePath());
+    SerialViewController& w = openWindow();
+    const auto graphWidths = [&] {
+        settle(50ms); // the layout follows a label that shows in the next turn of the event loop
+        return std::vector<int>{w.ppgGraph().width(), w.apgGraph().width(), w.hrvGraph().width()};
+    };
+    w.openOrClosePort();
+    w.preview();
+    ASSERT_TRUE(waitUntil([&] { return !w.ppgGraph().dataFloats.isEmpty(); }, kWait));
+    const std::vector<int> inPreview = graphWidths();
+    EXPECT_FALSE(w.lbHRT().isVisible());
+    testing::saveScreenshot(w, QStringLiteral("serial_window_preview"));
+
+    w.start();
+    ASSERT_TRUE(waitUntil([&] { return !w.lbHRT().text().isEmpty(); }, kWait));
+    EXPECT_TRUE(w.lbHRT().isVisible());
+    EXPECT_EQ(graphWidths(), inPreview);
+    testing::saveScreenshot(w, QStringLiteral("serial_window_first_heart_rate"));
+
+    // Stopped, so that no beat value replaces the text: the rate of a raw interval of 1.
+    w.stop();
+    w.lbHRT().show();
+    w.lbHRT().setText(QString::number(shownHeartRate(*heartRateBpm(1))));
+    EXPECT_EQ(graphWidths(), inPreview);
+    EXPECT_EQ(w.lbHRT().text(), "30000");
+    EXPECT_LE(w.lbHRT().sizeHint().width(), w.lbHRT().width()) << "the widest rate is cut";
 }
 
 TEST(ConsoleNumbers, ShortestTextThatReadsBackWithAPointForWholeNumbers)

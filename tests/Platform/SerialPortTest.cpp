@@ -1,5 +1,6 @@
 // The serial-port layer against a simulated sensor on a pseudo-terminal: the real QSerialPort
 // code, with the simulator recording what reached the line.
+#include "PseudoTerminal.h"
 #include "QtEventWait.h"
 #include "SensorLineHelpers.h"
 #include "SensorSimulator.h"
@@ -9,13 +10,20 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace tessarin {
 namespace {
@@ -348,6 +356,48 @@ TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)
     processEventsFor(kQuietPeriod);
     EXPECT_TRUE(recorder.bytes.isEmpty()) << recorder.bytes.size() << " stale bytes";
     port->close();
+}
+
+// Input flushed from the line between the event loop's poll and the port's read (by another
+// opener of the line, as the simulated sensor does at the end command) leaves QSerialPort a read
+// that finds nothing, which it reports as an error with whatever errno the thread last left.
+TEST(SerialPortReceive, InputFlushedBeforeItsReadIsNoRemoval)
+{
+    for (const int staleErrno : {ENOTTY, EAGAIN, EIO}) {
+        SCOPED_TRACE(std::strerror(staleErrno));
+        sim::PseudoTerminal line;
+        const int opener = ::open(line.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(opener, 0);
+        // Made before the port opens, so that the event loop wakes it first on the same input.
+        QSocketNotifier flusher(opener, QSocketNotifier::Read);
+        int wakeUps = 0;
+        int flushesBeforeTheRead = 0;
+        QObject::connect(&flusher, &QSocketNotifier::activated, [&] {
+            ++wakeUps;
+            int pending = 0;
+            if (::ioctl(opener, FIONREAD, &pending) == 0 && pending > 0)
+                ++flushesBeforeTheRead;
+            ::tcflush(opener, TCIFLUSH);
+            errno = staleErrno;
+        });
+        SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(line.devicePath()));
+        ASSERT_NE(port, nullptr);
+        PortRecorder recorder(*port);
+        port->open();
+
+        for (int round = 1; round <= 5; ++round) {
+            ASSERT_EQ(::write(line.master(), "lost", 4), 4);
+            ASSERT_TRUE(waitUntil([&] { return wakeUps == round; }, kWait));
+        }
+        ASSERT_GT(flushesBeforeTheRead, 0) << "the port always read first: nothing was flushed before its read";
+        flusher.setEnabled(false);
+        ASSERT_EQ(::write(line.master(), "kept", 4), 4);
+        EXPECT_TRUE(waitUntil([&] { return recorder.bytes.endsWith("kept"); }, kWait)) << "the port reads no more";
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"opened"});
+        EXPECT_TRUE(port->isOpen());
+        port->close();
+        ::close(opener);
+    }
 }
 
 TEST(SerialPortRemoved, AHangUpMidStreamIsOneRemovalAndTheCloseFollows)

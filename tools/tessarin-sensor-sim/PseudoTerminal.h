@@ -26,6 +26,8 @@ public:
 
     // Drops what was written to the master and not yet read by the application. Bytes written
     // while the application has the port closed would otherwise arrive at its next open.
+    // An application that has the port open may be woken for input this drops: its read then
+    // finds nothing, on a line that is still up.
     void discardUnreadOutput();
 
     // Closes both ends, as an unplugged sensor: the application's port sees a hang-up.
