@@ -41,8 +41,8 @@ TEST_F(TwoCopiesTest, OneInsertsWhileTheOtherListsAndNothingIsLostOrMisread)
     }
     EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
     EXPECT_EQ(worker.readAllStandardOutput().toStdString(), "inserted 300 failed 0\n");
-    EXPECT_EQ(failedListings, 0) << listings << " listings";
-    EXPECT_EQ(failedLookups, 0);
+    EXPECT_EQ(failedListings, 0) << listings << " listings\n" << quiet.text();
+    EXPECT_EQ(failedLookups, 0) << quiet.text();
     // The reader really ran beside the writer: it saw the table in between.
     EXPECT_TRUE(std::any_of(countsSeen.begin(), countsSeen.end(), [](std::size_t n) { return n > 0 && n < 300; }))
         << listings << " listings";

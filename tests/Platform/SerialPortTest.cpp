@@ -38,8 +38,10 @@ using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
-// The longest the main thread may go without its event loop while the line is slow.
-constexpr std::chrono::milliseconds kLongestStall = 50ms;
+// The longest the main thread may go without its event loop while the line is slow. A send or
+// close that waited for the line would stall for the whole quiet period the sensor holds its
+// reading; half of it leaves room for the scheduler of a busy machine.
+constexpr std::chrono::milliseconds kLongestStall = kQuietPeriod / 2;
 
 void processEventsFor(std::chrono::milliseconds period)
 {
