@@ -146,11 +146,13 @@ void UserInfoViewController::clickUpdate()
         m_isUpdate = false;
         return;
     }
-    // A failed save keeps the flag, so that next still warns of the unsaved edits.
-    if (m_services.users.updateUser(*person)) {
-        refreshUserList();
-        m_isUpdate = false;
+    // A failed save says so and keeps the flag, so that next still warns of the unsaved edits.
+    if (!m_services.users.updateUser(*person)) {
+        sayStoreFailure("IDS_MEMBER_UPDATE_FAIL");
+        return;
     }
+    refreshUserList();
+    m_isUpdate = false;
 }
 
 void UserInfoViewController::clickDelete()

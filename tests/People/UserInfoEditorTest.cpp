@@ -297,7 +297,7 @@ TEST_F(UserInfoEditor, UpdateChecksThePersonAndTheChartID)
     EXPECT_EQ(stored->dayBirth, 28);
 }
 
-TEST_F(UserInfoEditor, AFailedUpdateKeepsTheEditsUnsaved)
+TEST_F(UserInfoEditor, AnUpdateThatMatchesNobodySaysSoAndKeepsTheEditsUnsaved)
 {
     clickRow(0);
     type(nameField(), QStringLiteral("m"));
@@ -307,11 +307,29 @@ TEST_F(UserInfoEditor, AFailedUpdateKeepsTheEditsUnsaved)
     }
     alerts.answer(0);
     clickButton("btnUpdate");
-    EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT")});
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_EDIT"), text("IDS_MEMBER_UPDATE_FAIL")}));
     EXPECT_TRUE(screen().isUpdate());
     clickNext();
     EXPECT_EQ(newAlerts(), QStringList{text("IDS_MEMBER_EDIT_UPDATE")});
     EXPECT_TRUE(selectedTabs.isEmpty());
+}
+
+TEST_F(UserInfoEditor, AnUpdateTheStoreRefusesSaysWhyAndChangesNothing)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON USERINFO BEGIN SELECT RAISE(ABORT, 'full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    clickRow(0);
+    const QString name = nameField().text();
+    type(nameField(), QStringLiteral("m"));
+    alerts.answer(0);
+    clickButton("btnUpdate");
+    EXPECT_EQ(newAlerts(), (QStringList{text("IDS_MEMBER_EDIT"), text("IDS_MEMBER_UPDATE_FAIL") + "\n\nfull"}));
+    EXPECT_TRUE(screen().isUpdate());
+    EXPECT_EQ(users().findUserByID(QStringLiteral("K100")).user->strName, name);
 }
 
 TEST_F(UserInfoEditor, EditsThatUndidThemselvesCannotCarryAnInvalidPersonOn)
