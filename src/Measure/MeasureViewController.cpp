@@ -367,7 +367,7 @@ bool MeasureViewController::saveRecording()
     while (!saveMissingFiles(*pendingSave_, reason)) {
         // Nothing is dropped: the samples stay in the buffers until both files are stored.
         showMeasureButton();
-        if (!confirmAlert(QString(), text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + reason))
+        if (!confirmAlert(QString(), withCause(text("IDS_MEASURE_SAVE_FAIL"), reason)))
             return false;
     }
     pendingSave_.reset();
