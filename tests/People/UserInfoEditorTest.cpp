@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <string>
+
 namespace tessarin::testing {
 namespace {
 
@@ -40,6 +42,19 @@ protected:
     }
 
     void clickNext() { clickButton("btnNext"); }
+
+    // The store answers every question but refuses each `statement` ("INSERT", "UPDATE") on
+    // the table with `cause`.
+    void refuseInTheStore(const char* statement, const char* cause)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+        const std::string trigger = std::string("CREATE TRIGGER refuse BEFORE ") + statement
+            + " ON USERINFO BEGIN SELECT RAISE(ABORT, '" + cause + "'); END";
+        EXPECT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
     std::int64_t kim = -1, kang = -1;
 };
 
@@ -120,13 +135,7 @@ TEST_F(UserInfoEditor, RegisteringSelectsThePersonAndGoesOnInOnePress)
 
 TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
 {
-    // The store answers every question but refuses the insert itself.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON USERINFO BEGIN SELECT RAISE(ABORT, 'full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(refuseInTheStore("INSERT", "full"));
     fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
              QStringLiteral("1990"));
     clickNext();
@@ -316,12 +325,7 @@ TEST_F(UserInfoEditor, AnUpdateThatMatchesNobodySaysSoAndKeepsTheEditsUnsaved)
 
 TEST_F(UserInfoEditor, AnUpdateTheStoreRefusesSaysWhyAndChangesNothing)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON USERINFO BEGIN SELECT RAISE(ABORT, 'full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(refuseInTheStore("UPDATE", "full"));
     clickRow(0);
     const QString name = nameField().text();
     type(nameField(), QStringLiteral("m"));
