@@ -38,13 +38,10 @@ DateRuleOutcome applyDateRule(bool isStart, const QDate& proposed, const QDate& 
 
 QDateTime firstSecondOfDay(const QDate& day)
 {
-    // Midnight's first showing where there is one: Qt's startOfDay() takes the showing the C
-    // library last guessed, and finds no start at all for a day the zone skipped.
-    const QDateTime midnight = localClockTime(day, QTime(0, 0));
-    if (!midnight.isValid() || (midnight.date() == day && midnight.time() == QTime(0, 0)))
-        return midnight;
-    const QDateTime start = day.startOfDay();
-    return start.isValid() ? start : midnight;
+    // Midnight as the local clock reads it: its first showing, or the first time that exists
+    // when the clock skipped it. Not Qt's startOfDay(), which takes the showing the C library
+    // last guessed and finds no start at all for a day the zone skipped.
+    return localClockTime(day, QTime(0, 0));
 }
 
 QDateTime lastSecondOfDay(const QDate& day)
