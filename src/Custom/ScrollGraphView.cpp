@@ -64,7 +64,9 @@ void ScrollGraphView::clearGraph()
     guideLineXColor.clear();
     guideLableX.clear();
     guideLableXColor.clear();
-    repaint();
+    // With the next frame: a screen that empties its graphs while it is made ready to appear
+    // must not be put on the display half made.
+    update();
 }
 
 graph::ScrollLayout ScrollGraphView::layoutFor(const QRectF& bounds) const

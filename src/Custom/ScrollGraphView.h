@@ -49,7 +49,7 @@ public:
     QList<QColor> guideLableXColor;
 
     void addValue(double value);
-    // Empties the values and the guide lists and shows the empty view at once.
+    // Empties the values and the guide lists; the empty view shows with the next frame.
     void clearGraph();
 
     // The whole picture inside `bounds`, on any painter (screen, image or printer).

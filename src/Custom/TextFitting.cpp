@@ -151,3 +151,53 @@ QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& siz
 }
 
 } // namespace tessarin::view
+
+namespace tessarin::view {
+namespace {
+
+// The share of the size by which each try is smaller than the last: fine enough that a text
+// is never made much smaller than it has to be.
+constexpr qreal kSizeStep = 1.0 / 64;
+
+QFont withPointSize(const QFont& font, qreal pointSize)
+{
+    QFont sized = font;
+    sized.setPointSizeF(pointSize);
+    return sized;
+}
+
+QSizeF measuredSize(const QString& text, const QFont& font, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    return metrics.size(0, text);
+}
+
+} // namespace
+
+FittedText fitInWidth(const QString& text, const QFont& font, qreal smallestPointSize, qreal width, qreal height,
+                      const QPaintDevice* device)
+{
+    const auto fits = [&](const QFont& candidate) {
+        const QSizeF size = measuredSize(text, candidate, device);
+        return size.width() <= width && size.height() <= height;
+    };
+    if (text.isEmpty() || fits(font))
+        return {font, text};
+    const qreal largest = font.pointSizeF();
+    const qreal smallest = std::min(smallestPointSize, largest);
+    if (largest > 0 && smallest > 0) {
+        for (qreal size = largest - largest * kSizeStep; size >= smallest; size -= largest * kSizeStep) {
+            const QFont candidate = withPointSize(font, size);
+            if (fits(candidate))
+                return {candidate, text};
+        }
+    }
+    const QFont floor = largest > 0 && smallest > 0 ? withPointSize(font, smallest) : font;
+    const QFontMetricsF metrics = device ? QFontMetricsF(floor, device) : QFontMetricsF(floor);
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, std::max<qreal>(width, 0));
+    return {floor, lines.join(u'\n')};
+}
+
+} // namespace tessarin::view

@@ -8,6 +8,9 @@
 //
 // `wholeLinesText` keeps of a wrapped text what stands whole in a box, rather than letting
 // the box's edge cut a line through its letters.
+//
+// `fitInWidth` keeps a text that shows a person or a value (a name, a date) inside its box:
+// smaller type first, then an ellipsis, so that it never runs into the box beside it.
 #include <QFont>
 #include <QRectF>
 #include <QSizeF>
@@ -65,5 +68,19 @@ int fittingFontPointSize(int smallest, int largest, QSizeF box, bool textIsEmpty
 // even one line fits. A word wider than the box is broken where the box ends, so that no
 // line reaches past its side either.
 QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& size, const QPaintDevice* device);
+
+// A text and the font it is drawn in.
+struct FittedText {
+    QFont font;
+    QString text;
+};
+
+// `text` in `font` on `device` (none: a 72-dpi screen), made no wider than `width` and no
+// taller than `height`: unchanged when it fits; else in the largest size down to
+// `smallestPointSize` (in the font's own point sizes) at which it fits; and when even that
+// size is too wide, at that size with each line cut where the width ends and an ellipsis
+// ("…") put there. Lines break at '\n' only.
+FittedText fitInWidth(const QString& text, const QFont& font, qreal smallestPointSize, qreal width, qreal height,
+                      const QPaintDevice* device);
 
 } // namespace tessarin::view

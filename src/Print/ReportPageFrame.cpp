@@ -20,8 +20,11 @@ namespace {
 
 constexpr double kFallbackFontSize = 15.0;
 constexpr double kNoticeFontSize = 7.0;
-// Below this a comment is shortened rather than made smaller: it would no longer read on paper.
-constexpr double kSmallestCommentSize = 6.0;
+// Below this a text is shortened rather than made smaller: it would no longer read on paper.
+constexpr double kSmallestReadableSize = 6.0;
+// Room kept free at each side of a box, so that a fitted text stays clear of the box's rule
+// and of the caption beside it.
+constexpr double kBoxInset = 2.0;
 constexpr double kCommentSizeStep = 0.5;
 
 const SetInfo& defaultSettings()
@@ -101,9 +104,15 @@ void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, co
 {
     if (text.isEmpty())
         return;
-    const QFontMetricsF metrics(style.font, painter.device());
     const QRectF boxArea = paintRect(box);
-    QSizeF size = metrics.size(0, text);
+    view::FittedText shown{style.font, text};
+    if (!style.wrapToBox) {
+        const QRectF room = boxArea.adjusted(kBoxInset, 0, -kBoxInset, 0);
+        shown = view::fitInWidth(text, style.font, pageFontOfSize(painter, kSmallestReadableSize).pointSizeF(),
+                                 room.width(), room.height(), painter.device());
+    }
+    const QFontMetricsF metrics(shown.font, painter.device());
+    QSizeF size = metrics.size(0, shown.text);
     int wrap = 0;
     if (style.wrapToBox && size.width() > boxArea.width()) {
         wrap = Qt::TextWordWrap;
@@ -112,9 +121,9 @@ void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, co
     const QPointF centre = boxArea.center();
     const QRectF rect(centre - QPointF(size.width() / 2, size.height() / 2), size);
     painter.save();
-    painter.setFont(style.font);
+    painter.setFont(shown.font);
     painter.setPen(style.color);
-    painter.drawText(rect, int(style.lineAlignment | Qt::AlignTop) | Qt::TextDontClip | wrap, text);
+    painter.drawText(rect, int(style.lineAlignment | Qt::AlignTop) | Qt::TextDontClip | wrap, shown.text);
     painter.restore();
 }
 
@@ -197,7 +206,7 @@ void ReportPageFrame::drawCommentSlot(QPainter& painter, const QString& text, co
     const QRectF rect = paintRect(area);
     double points = pageFontSize(QLatin1String(pagekeys::commentFont));
     QFont font = pageFontOfSize(painter, points);
-    while (points - kCommentSizeStep >= kSmallestCommentSize) {
+    while (points - kCommentSizeStep >= kSmallestReadableSize) {
         const QFontMetricsF metrics(font, painter.device());
         if (metrics.boundingRect(rect, kBoxTextFlags, text).height() <= rect.height())
             break;

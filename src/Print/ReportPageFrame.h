@@ -95,7 +95,10 @@ public:
     // The family named by "font_name".
     static QString pageFontFamily();
 
-    // The text measured and centred on the box's centre; a wider text reaches past the box.
+    // The text measured and centred on the box's centre. A text of one line (or of lines
+    // broken at '\n') that is too wide for the box is set smaller, to a floor of 6 points,
+    // and past that ends with "…": it never reaches into the box beside it. A text that
+    // `wrapToBox` breaks between words instead.
     void drawCentredText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
     // The text from the box's top-left corner, wrapped at its width; a text too long for the
     // box ends with the last whole line that fits, and an ellipsis.

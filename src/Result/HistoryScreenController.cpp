@@ -53,7 +53,9 @@ void emptyGraph(LineGraphView& graph)
     graph.dataFloats.clear();
     graph.guideLableX.clear();
     graph.guideLableXColor.clear();
-    graph.repaint();
+    // Drawn with the next frame: painting at once would put a screen that is still being
+    // prepared on the display, with the header of its last visit.
+    graph.update();
 }
 
 } // namespace
@@ -83,9 +85,9 @@ void HistoryScreenController::buildHeader(const QString& titleKey)
 {
     addCaption(titleKey, {40, 22, 560, 48}, 24);
     addCaption(QStringLiteral("IDS_SCREEN_NAME"), {620, 14, 200, 20}, 11, Qt::AlignLeft, false);
-    lbName = addLabel({620, 34, 260, 36}, 19, Qt::AlignLeft, Qt::black, true);
+    lbName = addFittedLabel({620, 34, 260, 36}, 19, Qt::AlignLeft, true);
     addCaption(QStringLiteral("IDS_SCREEN_GENDER"), {900, 14, 140, 20}, 11, Qt::AlignLeft, false);
-    lbGender = addLabel({900, 34, 160, 36}, 19, Qt::AlignLeft);
+    lbGender = addFittedLabel({900, 34, 160, 36}, 19, Qt::AlignLeft);
 }
 
 void HistoryScreenController::buildColumnTitles(int top)
@@ -180,6 +182,9 @@ void HistoryScreenController::applyButtonImages()
 
 void HistoryScreenController::willAppear()
 {
+    DataContainerSingleton& state = services_.state;
+    // The header first: whatever draws next shows this person, never the one of the last visit.
+    showPersonInHeader(state.selectedUserInfo.get());
     setBackgroundImage(localized(backgroundKey()));
     applyButtonImages();
     refreshCaptions();
@@ -190,13 +195,9 @@ void HistoryScreenController::willAppear()
         title->clear();
     clearRows();
 
-    DataContainerSingleton& state = services_.state;
     if (!state.selectedUserInfo)
         return;
     const UserInfo& person = *state.selectedUserInfo;
-    lbName->setText(person.strName);
-    lbGender->setText(localized(person.genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
-                                                                      : QStringLiteral("IDS_STRING_FEMALE")));
     prepareForPerson(person);
     if (state.selectedResults.empty())
         state.selectedResults = services_.source.loadResultList(person, QStringLiteral("ptg"));
@@ -204,6 +205,15 @@ void HistoryScreenController::willAppear()
     applyPaging(history::pagingOnShow(std::int64_t(results.size())));
     // One pending fill: leaving and coming back within the delay restarts it.
     loadTimer_.start();
+}
+
+void HistoryScreenController::showPersonInHeader(const UserInfo* person)
+{
+    if (!person)
+        return;   // no one selected: the header keeps what it shows
+    lbName->setText(person->strName);
+    lbGender->setText(localized(person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
+                                                                       : QStringLiteral("IDS_STRING_FEMALE")));
 }
 
 void HistoryScreenController::runPendingLoad()

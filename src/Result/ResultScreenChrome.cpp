@@ -29,9 +29,9 @@ void ResultScreenController::buildHeader(const QString& titleKey)
 {
     addCaption(titleKey, {40, 22, 430, 48}, 24);
     addCaption(QStringLiteral("IDS_SCREEN_NAME"), {480, 14, 200, 20}, 11, Qt::AlignLeft, false);
-    lbName = addLabel({480, 34, 240, 36}, 19, Qt::AlignLeft, Qt::black, true);
+    lbName = addFittedLabel({480, 34, 240, 36}, 19, Qt::AlignLeft, true);
     addCaption(QStringLiteral("IDS_SCREEN_GENDER"), {730, 14, 140, 20}, 11, Qt::AlignLeft, false);
-    lbGender = addLabel({730, 34, 140, 36}, 19, Qt::AlignLeft);
+    lbGender = addFittedLabel({730, 34, 140, 36}, 19, Qt::AlignLeft);
     place(resultListPopup, {880, 24, 456, 48});
 }
 

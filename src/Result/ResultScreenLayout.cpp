@@ -1,5 +1,6 @@
 #include "ResultScreenLayout.h"
 
+#include "FittedLabel.h"
 #include "Localize.h"
 #include "NamedImage.h"
 #include "ViewDrawing.h"
@@ -38,7 +39,17 @@ void ResultScreenBase::place(QWidget* widget, const QRect& design, qreal fontPoi
 QLabel* ResultScreenBase::addLabel(const QRect& design, qreal fontPoints, Qt::Alignment alignment,
                                    const QColor& color, bool bold)
 {
-    auto* label = new QLabel(this);
+    return setUpLabel(new QLabel(this), design, fontPoints, alignment, color, bold);
+}
+
+QLabel* ResultScreenBase::addFittedLabel(const QRect& design, qreal fontPoints, Qt::Alignment alignment, bool bold)
+{
+    return setUpLabel(new view::FittedLabel(this), design, fontPoints, alignment, Qt::black, bold);
+}
+
+QLabel* ResultScreenBase::setUpLabel(QLabel* label, const QRect& design, qreal fontPoints, Qt::Alignment alignment,
+                                     const QColor& color, bool bold)
+{
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);

@@ -34,6 +34,9 @@ protected:
     // A plain-text label in `color`, placed at `design`.
     QLabel* addLabel(const QRect& design, qreal fontPoints, Qt::Alignment alignment, const QColor& color = Qt::black,
                      bool bold = false);
+    // A black label for a person's name or a value of theirs: a text too wide for it is set
+    // smaller and then ended with "…" (view::FittedLabel), so it never reaches the next column.
+    QLabel* addFittedLabel(const QRect& design, qreal fontPoints, Qt::Alignment alignment, bool bold = false);
     // A fixed caption, whose text is looked up by key each time the screen appears.
     QLabel* addCaption(const QString& key, const QRect& design, qreal fontPoints,
                        Qt::Alignment alignment = Qt::AlignLeft, bool bold = true);
@@ -54,6 +57,8 @@ private:
         QString key;
     };
     void layOut();
+    QLabel* setUpLabel(QLabel* label, const QRect& design, qreal fontPoints, Qt::Alignment alignment,
+                       const QColor& color, bool bold);
 
     std::vector<Placement> placements_;
     std::vector<Caption> captions_;

@@ -181,6 +181,60 @@ TEST(WholeLinesText, KeepsTheLinesThatFitWholeAndEndsThemWithAnEllipsis)
     }
 }
 
+TEST(FitInWidth, SetsATooWideTextSmallerThenEndsItWithAnEllipsis)
+{
+    QImage paper(10, 10, QImage::Format_ARGB32);   // 72 dpi: one point a pixel
+    paper.setDotsPerMeterX(2835);
+    paper.setDotsPerMeterY(2835);
+    QFont font(QStringLiteral("Noto Sans CJK KR"));
+    font.setPointSizeF(15);
+    const auto widthAt = [&](const QString& text, const QFont& sized) {
+        return QFontMetricsF(sized, &paper).size(0, text).width();
+    };
+    const QString name = QStringLiteral("Anna-Katharina Müller-Lüdenscheidt-Hohenberg");
+    const qreal whole = widthAt(name, font);
+
+    enum Expected { Unchanged, Smaller, Ellipsis };
+    const struct {
+        const char* name;
+        QString text;
+        qreal width;
+        Expected expected;
+    } cases[] = {
+        {"fits", name, whole + 1, Unchanged},
+        {"fits exactly", name, whole, Unchanged},
+        {"empty", QString(), 0, Unchanged},
+        {"a little too wide", name, whole * 0.9, Smaller},
+        {"near the floor", name, whole * 0.55, Smaller},
+        {"too wide at the floor", name, whole * 0.3, Ellipsis},
+        {"two lines, one too wide", QStringLiteral("Mar-05-2024\n14:07:00 and more"), 40, Ellipsis},
+        {"no room", name, 0, Ellipsis},
+    };
+    for (const auto& c : cases) {
+        const FittedText fitted = fitInWidth(c.text, font, 7.5, c.width, 100, &paper);
+        switch (c.expected) {
+        case Unchanged:
+            EXPECT_EQ(fitted.text, c.text) << c.name;
+            EXPECT_EQ(fitted.font, font) << c.name;
+            break;
+        case Smaller:
+            EXPECT_EQ(fitted.text, c.text) << c.name;
+            EXPECT_LT(fitted.font.pointSizeF(), 15) << c.name;
+            EXPECT_GE(fitted.font.pointSizeF(), 7.5) << c.name;
+            EXPECT_EQ(fitted.font.family(), font.family()) << c.name;
+            // Not much smaller than it has to be.
+            EXPECT_GT(widthAt(c.text, fitted.font), c.width * 0.95) << c.name;
+            break;
+        case Ellipsis:
+            EXPECT_EQ(fitted.font.pointSizeF(), 7.5) << c.name;
+            EXPECT_TRUE(fitted.text.contains(QChar(0x2026)) || fitted.text.isEmpty()) << c.name;
+            break;
+        }
+        for (const QString& line : fitted.text.split(u'\n'))
+            EXPECT_LE(widthAt(line, fitted.font), c.width) << c.name << ": " << line.toStdString();
+    }
+}
+
 TEST(AutoSizingTextField, PicksItsSizeWhenDrawnAndSettles)
 {
     AutoSizingTextField field;

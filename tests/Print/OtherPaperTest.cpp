@@ -1,41 +1,10 @@
 // The three pages on the paper the operator chooses in the print dialog: A4 landscape, US
 // Letter and A5 each print one sheet of that paper with the whole page on it, scaled to fit
 // and centred, its comment and footer inside the sheet; A4 portrait is the page unscaled.
-#include "APGReportPrintView.h"
-#include "HRVReportPrintView.h"
-#include "HistoryPrintView.h"
-#include "PrintDialog.h"
-#include "PrintTestSupport.h"
-
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
+#include "ChosenPaper.h"
 
 namespace tessarin::testing {
 namespace {
-
-// The operator at the print dialog: picks a paper and an orientation, prints to a file.
-class PaperChoosingDialog final : public platform::PrintDialog {
-public:
-    QPageSize paper{QPageSize::A4};
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QString printToFile;
-    bool exec(QPrinter& printer, QWidget*) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printToFile);
-        printer.setPageSize(paper);
-        printer.setPageOrientation(orientation);
-        return true;
-    }
-};
-
-struct Paper {
-    const char* name;
-    QPageSize::PageSizeId id;
-    QPageLayout::Orientation orientation;
-    QSizeF points;   // as the sheet lies
-};
 
 const Paper kPapers[] = {
     {"a4-landscape", QPageSize::A4, QPageLayout::Landscape, {842, 595}},
@@ -45,48 +14,18 @@ const Paper kPapers[] = {
 
 const QString kNote = QStringLiteral("Rested ten minutes before the recording");
 
-// Where a point of the A4 sheet (595 x 842) lands on `paper`: scaled to fit, centred.
-QTransform sheetOn(const QSizeF& paper)
-{
-    const double scale = std::min(paper.width() / 595, paper.height() / 842);
-    QTransform placement = QTransform::fromTranslate((paper.width() - 595 * scale) / 2, (paper.height() - 842 * scale) / 2);
-    placement.scale(scale, scale);
-    return placement;
-}
-
-class OtherPaperTest : public PrintTest {
+class OtherPaperTest : public PaperPrintTest {
 protected:
     OtherPaperTest() { settings->commentMode = CommentMode::INPUTMODE; }
 
     std::unique_ptr<ReportPageFrame> makePage(const QString& kind)
     {
-        const auto noted = [](auto page) {
-            page->loadComment = [](const PPGResultInfo&) { return kNote; };
-            return page;
-        };
-        if (kind == QLatin1String("apg"))
-            return noted(std::make_unique<APGReportPrintView>(printedPerson(), resultWith(kApgFile, printedApgResult()),
-                                                              ReportPageFrame::printFrame(), settings));
-        if (kind == QLatin1String("hrv"))
-            return noted(std::make_unique<HRVReportPrintView>(printedPerson(), resultWith(kHrvFile, printedHrvResult()),
-                                                              std::nullopt, ReportPageFrame::printFrame(), settings));
-        return std::make_unique<HistoryPrintView>(printedPerson(), PPGResultList{resultWith(kHrvFile, printedHrvResult())},
-                                                  0, ReportPageFrame::printFrame(), settings, nullptr);
-    }
-
-    // Prints `page` on `paper` through the dialog; the words of the PDF.
-    QList<PdfWord> printOn(ReportPageFrame& page, const Paper& paper, const QString& name)
-    {
-        PaperChoosingDialog dialog;
-        dialog.paper = QPageSize(paper.id);
-        dialog.orientation = paper.orientation;
-        dialog.printToFile = pdfPath(name);
-        EXPECT_TRUE(runReportPrintJob(page, ReportPrintTarget::dialog(dialog))) << name.toStdString();
-        QFile file(dialog.printToFile);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        expectOnePage(file.readAll(), paper.points);
-        keepFileForLooking(dialog.printToFile, name);
-        return pdfWords(dialog.printToFile);
+        std::unique_ptr<ReportPageFrame> page = makePageOf(kind, printedPerson());
+        if (auto* apg = dynamic_cast<APGReportPrintView*>(page.get()))
+            apg->loadComment = [](const PPGResultInfo&) { return kNote; };
+        if (auto* hrv = dynamic_cast<HRVReportPrintView*>(page.get()))
+            hrv->loadComment = [](const PPGResultInfo&) { return kNote; };
+        return page;
     }
 };
 

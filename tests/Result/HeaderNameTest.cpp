@@ -1,0 +1,214 @@
+// The person in the headers of the four result and history screens: a long name in every
+// language stands whole or ends with "…" inside its label, never cut through a letter or
+// drawn over the gender column; and a history screen's first frame after a switch shows the
+// person just selected, in the language just chosen.
+#include "APGResultViewController.h"
+#include "AppFonts.h"
+#include "ApgHistoryViewController.h"
+#include "Console.h"
+#include "HRVResultViewController.h"
+#include "HrvHistoryViewController.h"
+#include "Localize.h"
+#include "ResultScreenTestSupport.h"
+#include "StandInScreen.h"
+#include "WidgetScreenshot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace tessarin::testing {
+namespace {
+
+const QString kLongLatinName = QStringLiteral("Anna-Katharina Müller-Lüdenscheidt-Hohenberg");   // 40 letters
+const QString kLongHangulName = QStringLiteral("남궁민수아름다운별빛하늘");                          // 12 syllables
+const QString kLongKanjiName = QStringLiteral("伊集院静華梨沙絵莉奈");                               // 10 kanji
+const char* const kLanguages[] = {"ko", "en", "zh-Hans", "ja", "de"};
+
+// A pixel of the label's dark text, not of the screen's light background.
+bool isInk(QRgb pixel)
+{
+    return qAlpha(pixel) > 128 && qGray(pixel) < 110;
+}
+
+// Dark pixels in the columns `first` .. `last` of `image`.
+int inkInColumns(const QImage& image, int first, int last)
+{
+    int count = 0;
+    for (int x = std::max(first, 0); x <= std::min(last, image.width() - 1); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (isInk(image.pixel(x, y)))
+                ++count;
+    return count;
+}
+
+struct ScreenKind {
+    const char* name;
+    std::function<std::unique_ptr<ScreenController>(ResultScreenWorld&)> make;
+    std::function<QLabel&(ScreenController&)> nameLabel;
+    std::function<QLabel&(ScreenController&)> genderLabel;
+    std::function<void(ScreenController&)> runLoad;
+};
+
+template <typename Screen>
+ScreenKind kindOf(const char* name)
+{
+    return {name, [](ResultScreenWorld& world) { return std::make_unique<Screen>(world.services()); },
+            [](ScreenController& screen) -> QLabel& { return static_cast<Screen&>(screen).nameLabel(); },
+            [](ScreenController& screen) -> QLabel& { return static_cast<Screen&>(screen).genderLabel(); },
+            [](ScreenController& screen) { static_cast<Screen&>(screen).runPendingLoad(); }};
+}
+
+const ScreenKind kScreens[] = {
+    kindOf<APGResultViewController>("APG result"),
+    kindOf<HRVResultViewController>("HRV result"),
+    kindOf<ApgHistoryViewController>("APG history"),
+    kindOf<HrvHistoryViewController>("HRV history"),
+};
+
+class HeaderNameTest : public ::testing::Test {
+protected:
+    HeaderNameTest()
+    {
+        ensureCjkFonts();
+        world.source.files = {kApgNewest, kHrvMiddle};
+        world.source.analyses[kApgNewest] = apgAnalysis(2);
+        world.source.analyses[kHrvMiddle] = apgAnalysis(4);
+    }
+    ~HeaderNameTest() override
+    {
+        Localize::resetCurrentLanguageToDefault();
+        applyInterfaceFont(Localize::currentLanguage());
+    }
+
+    static void useLanguage(const QString& code)
+    {
+        Localize::setCurrentLanguage(code);
+        applyInterfaceFont(code);
+    }
+
+    void selectPerson(const QString& name, GanderType gender)
+    {
+        auto person = std::make_shared<UserInfo>(*world.state.selectedUserInfo);
+        person->strName = name;
+        person->genderType = gender;
+        world.state.selectedUserInfo = person;
+    }
+
+    ConsoleCapture console;
+    ResultScreenWorld world;
+};
+
+TEST_F(HeaderNameTest, ALongNameStandsWholeOrEndsWithAnEllipsisInsideItsLabel)
+{
+    for (const ScreenKind& kind : kScreens) {
+        for (const char* language : kLanguages) {
+            useLanguage(QLatin1String(language));
+            std::unique_ptr<ScreenController> screen = kind.make(world);
+            screen->show();
+            for (const QString& name : {kLongLatinName, kLongHangulName, kLongKanjiName, QStringLiteral("Hong Gildong")}) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + language + ", " + name.toStdString());
+                selectPerson(name, GanderType::Female);
+                screen->willAppear();
+                kind.runLoad(*screen);
+                QLabel& label = kind.nameLabel(*screen);
+                const QLabel& gender = kind.genderLabel(*screen);
+                EXPECT_EQ(label.text(), name);   // the whole name, for its tool tip
+                EXPECT_LE(label.geometry().right(), gender.geometry().left());
+                const QImage drawn = label.grab().toImage();
+                EXPECT_GT(inkInColumns(drawn, 0, drawn.width() - 1), 0) << "no name drawn";
+                // A glyph cut by the label's edge leaves its ink in the last columns.
+                EXPECT_EQ(inkInColumns(drawn, drawn.width() - 3, drawn.width() - 1), 0) << "a letter cut at the edge";
+                EXPECT_EQ(gender.text(), localized(QStringLiteral("IDS_STRING_FEMALE")));
+                if (name == kLongLatinName && std::string_view(language) == "de")
+                    saveScreenshot(*screen, QStringLiteral("long-name-%1-%2").arg(QLatin1String(kind.name), QLatin1String(language)));
+            }
+            screen->willDisappear();
+        }
+    }
+}
+
+// A tab controller's switch, as the main window makes it: the screen is put on show, then
+// told that it appears.
+void switchTo(QStackedWidget& stack, ScreenController& screen)
+{
+    stack.setCurrentWidget(&screen);
+    screen.willAppear();
+}
+
+// Records the text a label has when it is first painted after `arm`.
+class FirstPaintedText final : public QObject {
+public:
+    explicit FirstPaintedText(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    void arm()
+    {
+        armed_ = true;
+        text_.reset();
+    }
+    std::optional<QString> text() const { return text_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (armed_ && watched == &label_ && event->type() == QEvent::Paint) {
+            text_ = label_.text();
+            armed_ = false;
+        }
+        return false;
+    }
+
+private:
+    QLabel& label_;
+    bool armed_ = false;
+    std::optional<QString> text_;
+};
+
+TEST_F(HeaderNameTest, AHistoryScreensFirstFrameShowsThePersonJustSelected)
+{
+    for (const ScreenKind& kind : {kScreens[2], kScreens[3]}) {
+        SCOPED_TRACE(kind.name);
+        QStackedWidget stack;
+        stack.resize(kResultDesignSize);
+        auto* before = new StandInScreen(&stack);
+        std::unique_ptr<ScreenController> owned = kind.make(world);
+        ScreenController& screen = *owned;
+        stack.addWidget(before);
+        stack.addWidget(&screen);
+        stack.show();
+
+        useLanguage(QStringLiteral("en"));
+        selectPerson(QStringLiteral("Anna Schmidt"), GanderType::Male);
+        switchTo(stack, screen);
+        kind.runLoad(screen);
+        QCoreApplication::processEvents();
+        stack.setCurrentWidget(before);
+        screen.willDisappear();
+        QCoreApplication::processEvents();
+
+        useLanguage(QStringLiteral("zh-Hans"));
+        selectPerson(QStringLiteral("王秀英"), GanderType::Female);
+        world.state.selectedResults.clear();
+        FirstPaintedText name(kind.nameLabel(screen));
+        FirstPaintedText gender(kind.genderLabel(screen));
+        name.arm();
+        gender.arm();
+        switchTo(stack, screen);
+        // The frame the switch brings, before the delayed fill.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ASSERT_TRUE(name.text().has_value());
+        ASSERT_TRUE(gender.text().has_value());
+        EXPECT_EQ(*name.text(), QStringLiteral("王秀英"));
+        EXPECT_EQ(*gender.text(), localized(QStringLiteral("IDS_STRING_FEMALE")));
+        EXPECT_EQ(*gender.text(), QStringLiteral("女"));
+        stack.removeWidget(&screen);
+        screen.setParent(nullptr);
+    }
+}
+
+} // namespace
+} // namespace tessarin::testing
