@@ -1,7 +1,6 @@
 // Builds and runs the application. Two commands work without a display: `--version` and
 // `--set-delete-password`; without a display the program says so and ends with an error.
 // A second start on a data folder that a running copy holds says so and ends with exit code 3.
-#include "AppFonts.h"
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
@@ -9,7 +8,7 @@
 #include "GuideOpener.h"
 #include "InstanceLock.h"
 #include "Localize.h"
-#include "NumberLocale.h"
+#include "ProcessStartUp.h"
 #include "StartupWork.h"
 #include "UserManager.h"
 
@@ -24,16 +23,8 @@
 
 namespace {
 
-constexpr char kName[] = "Tessarin";
 constexpr int kNoDisplayExit = 1;
 constexpr int kAlreadyRunningExit = 3;
-
-void nameTheApplication()
-{
-    QCoreApplication::setOrganizationName(QLatin1String(kName));
-    QCoreApplication::setApplicationName(QLatin1String(kName));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
-}
 
 void printUsage(std::FILE* out)
 {
@@ -106,19 +97,18 @@ int main(int argc, char** argv)
 {
     if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
         QCoreApplication core(argc, argv);   // the guides are found from the executable's folder
-        tessarin::keepNumbersWithADecimalPoint();
+        tessarin::startUp();
         printUsage(stdout);
         printGuideFolder(stdout);
         return 0;
     }
     if (hasArgument(argc, argv, "--version")) {
-        std::printf("%s %s\n", kName, TESSARIN_VERSION);
+        std::printf("%s %s\n", tessarin::kApplicationName, TESSARIN_VERSION);
         return 0;
     }
     if (hasArgument(argc, argv, tessarin::kSetDeletePasswordOption)) {
         QCoreApplication core(argc, argv);
-        tessarin::keepNumbersWithADecimalPoint();
-        nameTheApplication();
+        tessarin::startUp();
         return tessarin::runSetDeletePasswordCommand();
     }
     if (!displayAvailable(argc, argv)) {
@@ -130,11 +120,7 @@ int main(int argc, char** argv)
     g_startingPlatform = true;
     QApplication app(argc, argv);
     g_startingPlatform = false;
-    tessarin::keepNumbersWithADecimalPoint();
-    nameTheApplication();
-
-    if (!tessarin::ensureCjkFonts())
-        std::fputs("tessarin: no Noto Sans CJK font found; Korean, Chinese and Japanese texts may not show.\n", stderr);
+    tessarin::startUp();
     tessarin::applyInterfaceFont(tessarin::Localize::currentLanguage());
 
     // Held until the process ends: a second copy on the same data folder stops here.

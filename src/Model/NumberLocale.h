@@ -12,8 +12,8 @@ namespace tessarin {
 
 // Sets LC_NUMERIC of the whole process back to "C", as Qt advises for programs that use the
 // C library's number functions; the other parts (the system's messages among them) stay as
-// the environment chose. Called right after the application object is made, by the program
-// and by the tests' main alike.
+// the environment chose. Called right after the application object is made, by the start-up
+// that the program and the tests' main share (Shell/ProcessStartUp.h).
 void keepNumbersWithADecimalPoint();
 
 // While it lives, the C library writes and reads numbers on this thread as in "C", whatever

@@ -1,6 +1,8 @@
 #include "AppFonts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -18,6 +20,8 @@ const QStringList kInstalledFiles{
     QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"),
 };
 
+const QStringList kCopyFiles{QStringLiteral("NotoSansCJK-Regular.ttc"), QStringLiteral("NotoSansCJK-Bold.ttc")};
+
 bool hasCjkFamily()
 {
     return QFontDatabase::families().contains(kKorean);
@@ -32,6 +36,30 @@ QStringList interfaceFontFamilies(const QString& languageCode)
     if (languageCode == QLatin1String("ja"))
         return {kJapanese, kChinese, kKorean};
     return {kKorean, kJapanese, kChinese};
+}
+
+QStringList defaultFontFolders()
+{
+    const QDir executable(QCoreApplication::applicationDirPath());
+    return {executable.filePath(QStringLiteral("fonts")),
+            QDir::cleanPath(executable.filePath(QStringLiteral("../share/tessarin/fonts")))};
+}
+
+bool loadCjkFontCopies(const QStringList& folders)
+{
+    // Qt lists the installed faces on first use; a face loaded after them takes the place of
+    // an installed one of the same family and style, one loaded before is hidden by it.
+    QFontDatabase::families();
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        if (!QFileInfo(dir.filePath(kCopyFiles.front())).isFile())
+            continue;
+        bool loaded = true;
+        for (const QString& file : kCopyFiles)
+            loaded = QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 && loaded;
+        return loaded;
+    }
+    return false;
 }
 
 bool ensureCjkFonts()

@@ -1,6 +1,6 @@
 // The two PDF guides: each language names its own, the build renders all of them beside the
-// executable, the Help menu opens the one of the interface language, and a missing guide
-// opens nothing.
+// executable with text that reads back as printed, the Help menu opens the one of the
+// interface language, and a missing guide opens nothing.
 #include "AppDelegate.h"
 #include "AppFonts.h"
 #include "Application.h"
@@ -11,11 +11,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QProcess>
+#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace tessarin {
 namespace {
 
 class GuideTest : public testing::ShellTestCase {};
+
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The CJK radicals, which the installed CJK faces draw with the ideographs' glyphs: a PDF
+// printed with those faces reads back "⾼" where "高" is printed.
+bool isRadical(QChar c)
+{
+    return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
+}
 
 TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
 {
@@ -32,6 +55,8 @@ TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << path.toStdString();
             EXPECT_GT(QFileInfo(path).size(), 10000) << path.toStdString();
+            const QString text = pdfText(path);
+            EXPECT_TRUE(std::none_of(text.cbegin(), text.cend(), isRadical)) << path.toStdString();
         }
     }
     names.removeDuplicates();
@@ -86,6 +111,31 @@ TEST(AppFontsTest, TheInstalledNotoCjkFontsAreFound)
         << "fonts-noto-cjk is not installed (the test command installs it)";
     EXPECT_TRUE(ensureCjkFonts());
     EXPECT_TRUE(QFontDatabase::families().contains("Noto Sans CJK JP"));
+}
+
+// The start-up has loaded the build's copies over the installed faces: each cut draws the
+// ideographs and no longer the radicals, which the installed faces draw with the same glyphs.
+TEST(AppFontsTest, TheCutsDrawTheIdeographsButNotTheRadicals)
+{
+    for (const QString family : {"Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK JP"}) {
+        for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+            QFont font(family);
+            font.setWeight(weight);
+            const QRawFont face = QRawFont::fromFont(font);
+            ASSERT_TRUE(face.isValid()) << family.toStdString();
+            EXPECT_EQ(face.familyName(), family);
+            for (const char32_t ideograph : {U'高', U'女', U'心', U'氏', U'一'})
+                EXPECT_TRUE(face.supportsCharacter(ideograph)) << family.toStdString() << " " << std::uint32_t(ideograph);
+            for (const char32_t radical : {U'⾼', U'⼥', U'⼼', U'⽒', U'⼀', U'⺀'})
+                EXPECT_FALSE(face.supportsCharacter(radical)) << family.toStdString() << " " << std::uint32_t(radical);
+        }
+    }
+}
+
+TEST(AppFontsTest, AFolderWithoutTheCopiesLoadsNothing)
+{
+    QTemporaryDir empty;
+    EXPECT_FALSE(loadCjkFontCopies({empty.path(), empty.filePath(QStringLiteral("missing"))}));
 }
 
 } // namespace

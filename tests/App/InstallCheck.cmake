@@ -22,7 +22,9 @@ set(expected
     share/applications/${app_id}.desktop
     share/metainfo/${app_id}.metainfo.xml
     share/icons/hicolor/scalable/apps/${app_id}.svg
-    share/icons/hicolor/256x256/apps/${app_id}.png)
+    share/icons/hicolor/256x256/apps/${app_id}.png
+    share/tessarin/fonts/NotoSansCJK-Regular.ttc
+    share/tessarin/fonts/NotoSansCJK-Bold.ttc)
 foreach(language ko en zh_hans ja de)
     foreach(guide reading_guide op_manual)
         list(APPEND expected share/tessarin/guides/${guide}_${language}.pdf)

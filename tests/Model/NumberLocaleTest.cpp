@@ -1,4 +1,5 @@
-// The start's locale rule, as the program and this suite's main apply it: numbers in "C",
+// The start's locale rule, as the start-up that the program and the tests' main share applies
+// it (ProcessStartUp.h): numbers in "C",
 // everything else as the session chose; and the scope that keeps a fixed text's numbers in
 // "C" where the process's numbers are German.
 #include "CommaLocale.h"

@@ -195,12 +195,26 @@ TEST_F(HistoryPageTest, WithoutAPersonOrAResultInsideTheListNothingIsDrawn)
 
 TEST_F(HistoryPageTest, PointLabelsReadBackFromThePdf)
 {
-    // A reader of the PDF finds each point's label as printed ("High(88)"), digits and all.
-    for (LanguageType language : {LanguageType::ENGLISH, LanguageType::KOREAN}) {
-        useLanguage(language);
+    // A reader of the PDF finds each point's label as printed ("High(88)", "高い(88)"), digits
+    // and all, and the Han characters as themselves, not as the radicals that look the same.
+    struct Case {
+        LanguageType language;
+        const char* code;
+        QStringList printed;   // texts the page's words hold, as a reader searches for them
+    };
+    const Case cases[] = {
+        {LanguageType::ENGLISH, "en", {"High(", "Female"}},
+        {LanguageType::KOREAN, "ko", {"여성"}},
+        {LanguageType::CHINESE, "zh", {QStringLiteral("高("), QStringLiteral("女")}},
+        {LanguageType::JAPANESE, "ja", {QStringLiteral("高い("), QStringLiteral("女性")}},
+        {LanguageType::GERMANY, "de", {"Weiblich"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.language);
         PPGResultList list = makeResults(5, {1});
         auto page = makePage(list, 0);
-        print(*page, QStringLiteral("history-labels-%1.pdf").arg(language == LanguageType::KOREAN ? "ko" : "en"));
+        print(*page, QStringLiteral("history-labels-%1.pdf").arg(QLatin1String(c.code)));
         const auto rows = history::historyRows();
         int labels = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -213,6 +227,11 @@ TEST_F(HistoryPageTest, PointLabelsReadBackFromThePdf)
                 }
         }
         EXPECT_GT(labels, 50);
+        QString text;
+        for (const PdfWord& word : words)
+            text += word.text + u' ';
+        for (const QString& printed : c.printed)
+            EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " not in " << text.toStdString();
     }
 }
 

@@ -1,8 +1,9 @@
 // Test main for suites that need Qt: every run gets its own empty home folder, so that
 // QStandardPaths, QSettings and the Documents folder never reach the real account, and
-// widgets render on the offscreen platform. The locale is set up as the program's start
-// sets it, so a test in a German session sees what the program shows there.
-#include "NumberLocale.h"
+// widgets render on the offscreen platform. The process starts up through the program's own
+// start-up, so a test in a German session sees what the program shows there, and the pages
+// print with the fonts the program prints with.
+#include "ProcessStartUp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,9 +34,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    tessarin::keepNumbersWithADecimalPoint();
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessarin"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
+    tessarin::startUp({QStringLiteral(TESSARIN_FONTS_DIR)});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,12 @@
 // Renders one guide from its Markdown source into an A4 PDF:
-//   tessarin-guides <source.md> <output.pdf> <font family>
+//   tessarin-guides <source.md> <output.pdf> <font family> [font file...]
 // The font family is the one that draws the guide's language (Noto Sans CJK KR, SC or JP);
-// the PDF embeds the glyphs it uses, so a viewer needs no font of its own.
+// the PDF embeds the glyphs it uses, so a viewer needs no font of its own. The font files are
+// loaded first: the build passes its copies of the CJK faces (tools/tessarin-cjk-fonts), so
+// that the guide's text reads back as the characters printed, as the report pages do.
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -69,9 +72,18 @@ QString joinWrappedLines(const QString& markdown)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fputs("usage: tessarin-guides <source.md> <output.pdf> <font family>\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: tessarin-guides <source.md> <output.pdf> <font family> [font file...]\n", stderr);
         return 2;
+    }
+    // Qt lists the installed faces on first use; a face loaded after them takes the place of
+    // an installed one of the same family and style, one loaded before is hidden by it.
+    QFontDatabase::families();
+    for (int i = 4; i < argc; ++i) {
+        if (QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[i])) < 0) {
+            std::fprintf(stderr, "tessarin-guides: cannot load the font %s\n", argv[i]);
+            return 1;
+        }
     }
     QFile source(QString::fromLocal8Bit(argv[1]));
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
