@@ -1,7 +1,9 @@
 #include "SoundPlayer.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 namespace tessarin::platform {
@@ -15,9 +17,27 @@ public:
         // sound once it is loaded.
         effect_.setSource(QUrl(QStringLiteral("qrc") + path));
     }
+    // Qt's sample cache, a static, waits at process exit for its loading thread while holding
+    // the lock that a load still running needs: a player gone in the middle of its load
+    // could leave the process hanging at its very end. So a player waits for its load to
+    // end, which takes milliseconds, and never longer than a second.
+    ~EffectPlayer() override
+    {
+        if (effect_.status() != QSoundEffect::Loading)
+            return;
+        QEventLoop loading;
+        QObject::connect(&effect_, &QSoundEffect::statusChanged, &loading, [this, &loading] {
+            if (effect_.status() != QSoundEffect::Loading)
+                loading.quit();
+        });
+        QTimer::singleShot(kLongestLoadWaitMs, &loading, &QEventLoop::quit);
+        loading.exec();
+    }
     void play() override { effect_.play(); }
 
 private:
+    static constexpr int kLongestLoadWaitMs = 1000;
+
     QSoundEffect effect_;
 };
 

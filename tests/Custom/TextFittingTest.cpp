@@ -124,11 +124,18 @@ TEST(FittingFontPointSize, LargestWholeSizeWhoseTextSpreadsOverTheFittingLines)
     EXPECT_EQ(fittingFontPointSize(8, 50, {1000, 1000}, false, flat), 8);
 }
 
-TEST(WholeLinesText, KeepsTheLinesThatFitWholeAndEndsThemWithAnEllipsis)
+// A page at 72 dpi: one point a pixel.
+QImage paperAt72Dpi()
 {
-    QImage paper(10, 10, QImage::Format_ARGB32);   // 72 dpi: one point a pixel
+    QImage paper(10, 10, QImage::Format_ARGB32);
     paper.setDotsPerMeterX(2835);
     paper.setDotsPerMeterY(2835);
+    return paper;
+}
+
+TEST(WholeLinesText, KeepsTheLinesThatFitWholeAndEndsThemWithAnEllipsis)
+{
+    const QImage paper = paperAt72Dpi();
     QFont font(QStringLiteral("Noto Sans CJK KR"));
     font.setPixelSize(10);
     const QFontMetricsF metrics(font, &paper);
@@ -183,9 +190,7 @@ TEST(WholeLinesText, KeepsTheLinesThatFitWholeAndEndsThemWithAnEllipsis)
 
 TEST(FitInWidth, SetsATooWideTextSmallerThenEndsItWithAnEllipsis)
 {
-    QImage paper(10, 10, QImage::Format_ARGB32);   // 72 dpi: one point a pixel
-    paper.setDotsPerMeterX(2835);
-    paper.setDotsPerMeterY(2835);
+    const QImage paper = paperAt72Dpi();
     QFont font(QStringLiteral("Noto Sans CJK KR"));
     font.setPointSizeF(15);
     const auto widthAt = [&](const QString& text, const QFont& sized) {
