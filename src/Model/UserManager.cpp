@@ -105,14 +105,32 @@ void UserManager::createTable()
 {
     if (!isOpen())
         return;
-    if (m_database.execute(createTableQuery(kUserTable, kUserColumns)))
-        consoleLine("Created User Table!!");
-    else
-        printError();
+    m_tableWanted = true;
+    makeTable();
     // The table found is checked now, at start-up; a file that could not be read has had
     // its error printed above, and is checked again when it is next used.
     m_tableState = TableState::Unchecked;
     checkTable(Reporting::LayoutOnly);
+}
+
+bool UserManager::makeTable()
+{
+    if (!m_database.execute(createTableQuery(kUserTable, kUserColumns))) {
+        printError();
+        return false;
+    }
+    consoleLine("Created User Table!!");
+    return true;
+}
+
+bool UserManager::makeTableIfStillMissing()
+{
+    // Another program that held the database locked at start-up kept the table from being
+    // made then; without it every operation would fail until the program is restarted.
+    if (!m_tableWanted
+        || checkTableLayout(m_database, kUserTable, kUserColumns).outcome != TableLayoutCheck::Outcome::Missing)
+        return true;
+    return makeTable();
 }
 
 void UserManager::checkTable(Reporting reporting)
@@ -144,7 +162,7 @@ bool UserManager::beginOperation()
         m_failure = m_database.errorMessage();
         return false;
     }
-    if (m_tableState == TableState::Unchecked)
+    if (m_tableState == TableState::Unchecked && makeTableIfStillMissing())
         checkTable(Reporting::Everything);
     if (m_tableState == TableState::Unusable)
         m_failure = m_tableProblem;

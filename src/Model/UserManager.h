@@ -70,7 +70,8 @@ public:
     const QString& failureReason() const { return m_failure; }
 
     // Makes the table; on a later start prints the database's "already exists" error. Then
-    // checks the table found, and prints what keeps it from being used.
+    // checks the table found, and prints what keeps it from being used. A table that could
+    // not be made (a database another program held locked) is made at the next operation.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored).
     std::int64_t insertUser(const UserInfo& user);
@@ -103,11 +104,15 @@ private:
     bool beginOperation();
     enum class Reporting { LayoutOnly, Everything };
     void checkTable(Reporting reporting);
+    bool makeTable();
+    // False when the table asked for by createTable() is still missing and could not be made.
+    bool makeTableIfStillMissing();
 
     enum class TableState { Unchecked, Usable, Unusable };
 
     sql::SqlDatabase m_database;
     TableState m_tableState = TableState::Unchecked;
+    bool m_tableWanted = false;
     QString m_tableProblem;
     QString m_failure;
 };

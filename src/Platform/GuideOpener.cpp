@@ -10,7 +10,7 @@ namespace {
 
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    void open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 } // namespace
@@ -46,13 +46,13 @@ QString GuideOpener::guidePath(const QString& resourceName) const
     return {};
 }
 
-bool GuideOpener::openGuide(const QString& resourceName)
+GuideOpening GuideOpener::openGuide(const QString& resourceName)
 {
     const QString path = guidePath(resourceName);
     if (path.isEmpty())
-        return false;
-    opener_.open(QUrl::fromLocalFile(path));
-    return true;
+        return {};
+    const bool opened = opener_.open(QUrl::fromLocalFile(path));
+    return {opened ? GuideOpening::Outcome::Opened : GuideOpening::Outcome::NotOpened, path};
 }
 
 } // namespace tessarin::platform

@@ -1,8 +1,10 @@
 #include "AppDelegate.h"
 
+#include "Alert.h"
 #include "GuideOpener.h"
 #include "Localize.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -26,7 +28,15 @@ void AppDelegate::showUserManual()
 
 void AppDelegate::openGuide(const char* key)
 {
-    guides_.openGuide(localized(QLatin1String(key)));
+    const platform::GuideOpening opening = guides_.openGuide(localized(QLatin1String(key)));
+    if (opening.outcome != platform::GuideOpening::Outcome::NotOpened)
+        return;
+    platform::Alert alert;
+    alert.messageText = localized(QLatin1String(kGuideNotOpenedKey));
+    alert.informativeText = QDir::toNativeSeparators(opening.path);
+    alert.alertStyle = platform::AlertStyle::Warning;
+    alert.addButton(QStringLiteral("OK"));
+    alert.runModal();
 }
 
 void AppDelegate::installMenu(QMenuBar& menuBar)

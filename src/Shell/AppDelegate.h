@@ -1,7 +1,9 @@
 #pragma once
 // The application's delegate: nothing to do at launch or at the end, and the two guide
 // commands of the Help menu. Each opens the PDF whose name the string table gives under its
-// key in the interface language; a guide that is not installed opens nothing.
+// key in the interface language; a guide that is not installed opens nothing. A guide the
+// desktop cannot open (no program for PDF files) is told with an alert naming its file, so
+// that the operator can open it by hand.
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +19,7 @@ class GuideOpener;
 
 inline constexpr char kReadingGuideKey[] = "reading_guide";
 inline constexpr char kUserManualKey[] = "op_manual";
+inline constexpr char kGuideNotOpenedKey[] = "IDS_GUIDE_OPEN_FAIL";
 
 class AppDelegate final : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The two PDF guides: each language names its own, the build renders all of them beside the
 // executable with text that reads back as printed, the Help menu opens the one of the
-// interface language, and a missing guide opens nothing.
+// interface language, a missing guide opens nothing, and one the desktop cannot open is told
+// with its file.
 #include "AppDelegate.h"
 #include "AppFonts.h"
 #include "Application.h"
@@ -91,8 +92,38 @@ TEST_F(GuideTest, AMissingGuideOpensNothing)
     platform::GuideOpener guides(urls, {TESSARIN_GUIDES_DIR});
     for (const QString& name : {QString(), QString("../guides/op_manual_en"), QString("op_manual_en.pdf"),
                                 QString("/etc/passwd"), QString("..")})
-        EXPECT_FALSE(guides.openGuide(name)) << name.toStdString();
+        EXPECT_EQ(guides.openGuide(name).outcome, platform::GuideOpening::Outcome::Missing) << name.toStdString();
     EXPECT_TRUE(urls.opened.empty());
+    EXPECT_TRUE(alerts.shown().empty()) << "a missing guide is not told";
+}
+
+// A desktop with no program for PDF files: the operator is told where the guide is, in the
+// interface language, to open it by hand.
+TEST_F(GuideTest, AGuideTheDesktopCannotOpenIsToldWithItsFile)
+{
+    urls.opens = false;
+    Application application(services());
+    for (const QString code : {"en", "ko"}) {
+        useLanguage(code);
+        application.delegate().userManualAction()->trigger();
+    }
+    ASSERT_EQ(urls.opened.size(), 2u);
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString path = urls.opened[i].toLocalFile();
+        EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+        EXPECT_EQ(alerts.shown()[i].informativeText, QDir::toNativeSeparators(path));
+        EXPECT_EQ(alerts.shown()[i].buttonTitles, QStringList{"OK"});
+    }
+    EXPECT_EQ(QFileInfo(alerts.shown()[1].informativeText).fileName(), "op_manual_ko.pdf");
+    EXPECT_EQ(alerts.shown()[0].messageText,
+              "The guide could not be opened. You can open this file with a PDF viewer yourself:");
+    EXPECT_EQ(alerts.shown()[1].messageText, QString::fromUtf8("안내서를 열지 못했습니다. 다음 파일을 PDF 뷰어로 직접 열어 주십시오."));
+
+    urls.opens = true;   // opened: nothing to tell
+    application.delegate().readingGuideAction()->trigger();
+    EXPECT_EQ(urls.opened.size(), 3u);
+    EXPECT_EQ(alerts.shown().size(), 2u);
 }
 
 TEST(AppFontsTest, EachLanguageDrawsWithItsOwnCjkCut)

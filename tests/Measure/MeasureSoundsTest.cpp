@@ -89,11 +89,20 @@ TEST(MeasureSounds, TheResourceLoaderGivesPlayersOnlyForSoundsThatExist)
     platform::ResourceSoundLoader loader;
     auto player = loader.load(QStringLiteral("measure_ready"), QStringLiteral("wav"));
     ASSERT_NE(player, nullptr);
+    QFile file(platform::ResourceSoundLoader::resourcePath(QStringLiteral("measure_ready"), QStringLiteral("wav")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto wav = readWav(file.readAll());
+    ASSERT_TRUE(wav);
+    // No audio device here: play() must neither block nor fail. A play() that waited for its
+    // sound to end would take the sound's length each time: played often enough for that to
+    // be 12 s, against a bound of a third of it, about four times the longest a heavily
+    // loaded machine was seen to keep a sound program from running (1 s).
+    const int plays = int(std::ceil(12.0 / seconds(*wav)));
     QElapsedTimer timer;
     timer.start();
-    player->play(); // no audio device here: it must neither block nor fail
-    player->play();
-    EXPECT_LT(timer.elapsed(), 500);
+    for (int i = 0; i < plays; ++i)
+        player->play();
+    EXPECT_LT(timer.elapsed(), 4000) << plays << " plays";
     EXPECT_EQ(loader.load(QStringLiteral("no_such_sound"), QStringLiteral("wav")), nullptr);
     EXPECT_EQ(loader.load(QString(), QStringLiteral("wav")), nullptr);
     EXPECT_EQ(loader.load(QStringLiteral("../sounds/measure_ready"), QStringLiteral("wav")), nullptr);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
 
 namespace tessarin {
 namespace {
@@ -415,6 +416,49 @@ TEST_F(UserManagerTest, ATableOfAnotherLayoutOrADamagedFileIsRefusedWithItsCause
             EXPECT_THAT(m_console.text(), ::testing::HasSubstr(c.cause));
         }
         EXPECT_TRUE(readFile(m_path) == before) << "the file was changed";
+    }
+}
+
+// Another program holds a new, empty database locked while the store starts: the table
+// cannot be made then, and is made at the store's next use once the lock is gone. What that
+// program left in the file meanwhile is checked as at start-up.
+TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
+{
+    struct Case {
+        const char* what;
+        const char* madeWhileLocked;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"nothing", "", true},
+        {"a foreign table", "CREATE TABLE USERINFO (x TEXT, y INTEGER);", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_path);
+        ASSERT_TRUE(writeFile(m_path, QByteArray()));
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m_console.clear();
+        UserManager manager(m_path);
+        manager.createTable();
+        EXPECT_EQ(m_console.text(), "database is locked\n");
+        EXPECT_EQ(sqlite3_exec(holder, (std::string(c.madeWhileLocked) + "COMMIT").c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(holder);
+        sqlite3_close(holder);
+
+        m_console.clear();
+        if (c.usable) {
+            EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), 1);
+            EXPECT_EQ(names(manager.getAllUsers()), QStringList{"Ahn"});
+            EXPECT_EQ(m_console.text(), "Created User Table!!\nInserted UserInfo!!\n");
+        } else {
+            EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
+            EXPECT_FALSE(manager.getAllUsers().has_value());
+            EXPECT_EQ(manager.failureReason().toStdString(), "table USERINFO has no column named NO");
+        }
     }
 }
 

@@ -33,15 +33,21 @@ using sim::SensorOptions;
 using sim::SensorSimulator;
 using testing::EventLoopWatch;
 using testing::fastCounter;
+using testing::HeldReading;
 using testing::packetBytes;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
-// The longest the main thread may go without its event loop while the line is slow. A send or
-// close that waited for the line would stall for the whole quiet period the sensor holds its
-// reading; half of it leaves room for the scheduler of a busy machine.
-constexpr std::chrono::milliseconds kLongestStall = kQuietPeriod / 2;
+// A sensor slow to read is let go by the test once its sends have returned, or by itself after
+// kHoldLimit: a send, close or event loop that waited for the line to take its bytes would
+// keep the test from letting go, and so stall for the whole limit.
+constexpr std::chrono::milliseconds kHoldLimit = 12s;
+// The longest the main thread may go without its event loop while the line is slow: well
+// below the stall of such a wait, and about four times the longest a sound program was seen
+// to go without it on a heavily loaded machine (1 s).
+constexpr std::chrono::milliseconds kLongestStall = 4s;
+static_assert(kLongestStall * 3 <= kHoldLimit);
 
 void processEventsFor(std::chrono::milliseconds period)
 {
@@ -246,14 +252,14 @@ TEST(SerialPortSend, ACommandToASensorSlowToReadDoesNotHoldUpTheEventLoop)
     port->open();
     ASSERT_TRUE(port->isOpen());
 
-    sensor.holdReading(true);
+    HeldReading held(sensor, kHoldLimit);
     EventLoopWatch watch;
     EXPECT_LT(timeOf([&] { EXPECT_TRUE(port->sendData(kPile)); }), kLongestStall);
     EXPECT_LT(timeOf([&] { EXPECT_TRUE(port->sendData(kPreview)); }), kLongestStall);
     EXPECT_GT(port->bytesToWrite(), 0) << "the line should be full";
     processEventsFor(kQuietPeriod);
     EXPECT_GT(port->bytesToWrite(), 0);
-    sensor.holdReading(false);
+    EXPECT_TRUE(held.release()) << "the sensor read again by itself: a send or the event loop waited for the line";
     ASSERT_TRUE(waitUntil([&] { return sensor.receivedBytes().size() == std::size_t(kPile.size()) + 2; }, kWait));
     const std::chrono::milliseconds longest = watch.longestGap();
     RecordProperty("longestEventLoopGapMs", int(longest.count()));
@@ -284,7 +290,7 @@ TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
     port->sendData(kPreview);
     ASSERT_TRUE(waitUntil([&] { return recorder.bytes.size() > 1000; }, kWait));
 
-    sensor.holdReading(true);
+    HeldReading held(sensor, kHoldLimit);
     EventLoopWatch watch;
     const QByteArray starts(kPile.size(), char(0x11)); // to a streaming sensor: nothing new
     port->sendData(starts);
@@ -299,7 +305,7 @@ TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
     EXPECT_EQ(recorder.count("closed"), 0) << "the queue has not drained yet";
     EXPECT_EQ(recorder.bytes.size(), bytesAtClose) << "a closing port delivers nothing";
 
-    sensor.holdReading(false);
+    EXPECT_TRUE(held.release()) << "the sensor read again by itself: the close or the event loop waited for the line";
     ASSERT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, kWait));
     const std::chrono::milliseconds longest = watch.longestGap();
     EXPECT_LT(longest, kLongestStall) << longest.count() << " ms";

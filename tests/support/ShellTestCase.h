@@ -21,10 +21,17 @@
 
 namespace tessarin::testing {
 
+// Records every URL handed on, and answers as the desktop would: `opens` false stands for a
+// desktop without a program for the URL.
 class RecordingUrlOpener final : public platform::UrlOpener {
 public:
-    void open(const QUrl& url) override { opened.push_back(url); }
+    bool open(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return opens;
+    }
     std::vector<QUrl> opened;
+    bool opens = true;
 };
 
 class ShellTestCase : public ::testing::Test {
