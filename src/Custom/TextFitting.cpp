@@ -9,6 +9,15 @@
 #include <cmath>
 
 namespace tessarin::view {
+namespace {
+
+// The metrics of `font` on `device`; with no device, on the screen.
+QFontMetricsF metricsOn(const QFont& font, const QPaintDevice* device)
+{
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+}
+
+} // namespace
 
 TextAttributes textAttributes(const QLabel& field)
 {
@@ -56,7 +65,7 @@ qreal fittingFontSize(const QString& text, const QFont& descriptor, const std::o
     (void)attributes;
     const auto measureAt = [&](const QString& measured, qreal points) {
         const QFont font = points > 0 ? fontAtViewSize(descriptor, points, device) : QFont();
-        const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+        const QFontMetricsF metrics = metricsOn(font, device);
         return metrics.size(Qt::TextSingleLine, measured);
     };
     return fittingFontSize(text, rect, SizedTextMeasure(measureAt));
@@ -121,7 +130,7 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, co
 
 QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& size, const QPaintDevice* device)
 {
-    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const QFontMetricsF metrics = metricsOn(font, device);
     const QRectF box(QPointF(0, 0), size);
     // Measured as the painter lays the text out, so that what is kept is what it draws.
     const auto measured = [&](const QString& candidate) {
@@ -150,9 +159,6 @@ QString wholeLinesText(const QString& text, const QFont& font, const QSizeF& siz
     return firstLines(count);
 }
 
-} // namespace tessarin::view
-
-namespace tessarin::view {
 namespace {
 
 // The share of the size by which each try is smaller than the last: fine enough that a text
@@ -168,8 +174,7 @@ QFont withPointSize(const QFont& font, qreal pointSize)
 
 QSizeF measuredSize(const QString& text, const QFont& font, const QPaintDevice* device)
 {
-    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    return metrics.size(0, text);
+    return metricsOn(font, device).size(0, text);
 }
 
 } // namespace
@@ -193,7 +198,7 @@ FittedText fitInWidth(const QString& text, const QFont& font, qreal smallestPoin
         }
     }
     const QFont floor = largest > 0 && smallest > 0 ? withPointSize(font, smallest) : font;
-    const QFontMetricsF metrics = device ? QFontMetricsF(floor, device) : QFontMetricsF(floor);
+    const QFontMetricsF metrics = metricsOn(floor, device);
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line = metrics.elidedText(line, Qt::ElideRight, std::max<qreal>(width, 0));

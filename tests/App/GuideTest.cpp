@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "AppFonts.h"
 #include "Application.h"
+#include "CjkRadicals.h"
 #include "GuideOpener.h"
 #include "ShellTestCase.h"
 
@@ -15,8 +16,6 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
-
-#include <algorithm>
 
 namespace tessarin {
 namespace {
@@ -34,13 +33,6 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The CJK radicals, which the installed CJK faces draw with the ideographs' glyphs: a PDF
-// printed with those faces reads back "⾼" where "高" is printed.
-bool isRadical(QChar c)
-{
-    return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
-}
-
 TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
 {
     platform::GuideOpener guides(urls, {TESSARIN_GUIDES_DIR});
@@ -56,8 +48,7 @@ TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << path.toStdString();
             EXPECT_GT(QFileInfo(path).size(), 10000) << path.toStdString();
-            const QString text = pdfText(path);
-            EXPECT_TRUE(std::none_of(text.cbegin(), text.cend(), isRadical)) << path.toStdString();
+            EXPECT_FALSE(testing::holdsCjkRadical(pdfText(path))) << path.toStdString();
         }
     }
     names.removeDuplicates();

@@ -227,9 +227,7 @@ TEST_F(HistoryPageTest, PointLabelsReadBackFromThePdf)
                 }
         }
         EXPECT_GT(labels, 50);
-        QString text;
-        for (const PdfWord& word : words)
-            text += word.text + u' ';
+        const QString text = joinedText(words);
         for (const QString& printed : c.printed)
             EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " not in " << text.toStdString();
     }

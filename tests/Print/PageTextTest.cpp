@@ -1,17 +1,12 @@
-// Every page's text reads back as the characters printed, in every language: the CJK faces
-// map most radicals (U+2E80–U+2FDF) to the glyphs of the ideographs, and a page printed with
-// the installed faces reads back "⾼橋" where it shows "高橋".
+// Every page's text reads back as the characters printed, in every language: with the
+// installed CJK faces a page reads back "⾼橋" where it shows "高橋" (CjkRadicals.h).
 #include "ChosenPaper.h"
+#include "CjkRadicals.h"
 
 namespace tessarin::testing {
 namespace {
 
 const Paper kA4{"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}};
-
-bool isRadical(QChar c)
-{
-    return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
-}
 
 class PageTextTest : public PaperPrintTest {};
 
@@ -39,10 +34,8 @@ TEST_F(PageTextTest, NoPageReadsBackARadicalItDidNotPrint)
             const QList<PdfWord> words =
                 printOn(*page, kA4, QStringLiteral("page-text-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(c.code)));
             ASSERT_FALSE(words.isEmpty());
-            QString text;
-            for (const PdfWord& word : words)
-                text += word.text + u' ';
-            EXPECT_TRUE(std::none_of(text.cbegin(), text.cend(), isRadical)) << text.toStdString();
+            const QString text = joinedText(words);
+            EXPECT_FALSE(holdsCjkRadical(text)) << text.toStdString();
             EXPECT_TRUE(text.contains(c.name)) << text.toStdString();
         }
     }

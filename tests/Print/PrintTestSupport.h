@@ -229,6 +229,15 @@ inline QList<PdfWord> pdfWords(const QString& path)
     return words;
 }
 
+// All the words, in reading order, each followed by a space: what a reader searches in.
+inline QString joinedText(const QList<PdfWord>& words)
+{
+    QString text;
+    for (const PdfWord& word : words)
+        text += word.text + u' ';
+    return text;
+}
+
 // The words standing inside `area` (points on the paper), in reading order.
 inline QStringList wordsIn(const QList<PdfWord>& words, const QRectF& area)
 {
