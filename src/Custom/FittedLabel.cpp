@@ -1,5 +1,7 @@
 #include "FittedLabel.h"
 
+#include "TextComposition.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -14,7 +16,7 @@ FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent)
 FittedText FittedLabel::shownText() const
 {
     const QRect area = contentsRect();
-    return fitInWidth(text(), font(), font().pointSizeF() * smallestScale, area.width(), area.height(), this);
+    return fitInWidth(composedForDrawing(text()), font(), font().pointSizeF() * smallestScale, area.width(), area.height(), this);
 }
 
 void FittedLabel::paintEvent(QPaintEvent*)
@@ -31,7 +33,7 @@ bool FittedLabel::event(QEvent* event)
     // The whole text when the label shows less of it; nothing to add when it shows all.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const FittedText shown = shownText();
-        if (shown.text != text())
+        if (shown.text != composedForDrawing(text()))
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         else
             QToolTip::hideText();

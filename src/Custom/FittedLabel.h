@@ -2,8 +2,9 @@
 // A one-line label for a text that shows a person or a value in a fixed place, such as a
 // name in a screen's header: a text too wide for the label is drawn smaller, down to a share
 // of the label's font, and past that ends with "…", so that it never runs under the control
-// beside it or is cut through a letter. `text()` stays the whole text; the tool tip shows it
-// while the label shows less.
+// beside it or is cut through a letter. A letter and its combining marks are drawn composed.
+// `text()` stays the whole text as it was given; the tool tip shows it while the label shows
+// less.
 #include <QLabel>
 
 #include "TextFitting.h"
@@ -19,7 +20,8 @@ public:
 
     explicit FittedLabel(QWidget* parent = nullptr);
 
-    // What the label draws now: the font and the text, fitted to its contents rectangle.
+    // What the label draws now: the font and the composed text, fitted to its contents
+    // rectangle.
     FittedText shownText() const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "Localize.h"
 #include "PPGResultInfo.h"
+#include "TextComposition.h"
 
 namespace tessarin::excel {
 
@@ -9,7 +10,7 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
 {
     switch (column) {
     case 0: return person.strID;
-    case 1: return person.strName;
+    case 1: return view::composedForDrawing(person.strName);
     case 2:
         return person.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                      : localized(QStringLiteral("IDS_STRING_FEMALE"));

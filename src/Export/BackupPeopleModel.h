@@ -20,7 +20,8 @@ inline constexpr std::array<const char*, 5> kBackupColumnIdentifiers{"userNo", "
 inline constexpr std::array<const char*, 5> kBackupColumnTitleKeys{
     "IDS_DTITLE_CHARTID", "IDS_DTITLE_NAME", "IDS_DTITLE_GENDER", "IDS_DTITLE_BIRTHDATE", "IDS_DTITLE_LASTESTDATE"};
 
-// The text of one cell; nothing for the last column of a person never measured.
+// The text of one cell (the name composed for drawing); nothing for the last column of a
+// person never measured.
 std::optional<QString> backupCellText(const UserInfo& person, int column, LanguageType language);
 
 class BackupPeopleModel : public QAbstractTableModel {

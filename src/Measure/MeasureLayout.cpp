@@ -4,6 +4,7 @@
 
 #include "BarGraphView.h"
 #include "DataContainerSingleton.h"
+#include "FittedLabel.h"
 #include "Localize.h"
 #include "NamedImage.h"
 #include "QvHoverNSButton.h"
@@ -50,15 +51,26 @@ void fillWith(QWidget* widget, const QColor& color)
     widget->setAutoFillBackground(true);
 }
 
-QLabel* makeLabel(QWidget* parent, qreal points, QFont::Weight weight, Qt::Alignment alignment)
+QLabel* setUpLabel(QLabel* label, qreal points, QFont::Weight weight, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(parent);
     label->setFont(view::widgetFont(points, {}, weight));
     label->setAlignment(alignment);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     return label;
+}
+
+QLabel* makeLabel(QWidget* parent, qreal points, QFont::Weight weight, Qt::Alignment alignment)
+{
+    return setUpLabel(new QLabel(parent), points, weight, alignment);
+}
+
+// The person's name and gender: too long a text is set smaller, then ended with "…", never
+// cut through a letter by the panel's edge.
+QLabel* makeFittedLabel(QWidget* parent, qreal points, QFont::Weight weight, Qt::Alignment alignment)
+{
+    return setUpLabel(new view::FittedLabel(parent), points, weight, alignment);
 }
 
 } // namespace
@@ -78,8 +90,8 @@ void MeasureViewController::buildViews()
     fillWith(hrvGraph_, kGraphPanelColor);
     fillWith(hrtGraph_, kBarPanelColor);
     fillWith(timeGraph_, kBarPanelColor);
-    lbName_ = makeLabel(this, 26, QFont::Bold, Qt::AlignLeft | Qt::AlignVCenter);
-    lbGender_ = makeLabel(this, 22, QFont::Normal, Qt::AlignLeft | Qt::AlignVCenter);
+    lbName_ = makeFittedLabel(this, 26, QFont::Bold, Qt::AlignLeft | Qt::AlignVCenter);
+    lbGender_ = makeFittedLabel(this, 22, QFont::Normal, Qt::AlignLeft | Qt::AlignVCenter);
     lbHRT_ = makeLabel(this, 54, QFont::Bold, Qt::AlignCenter);
     fillWith(lbHRT_, kBarPanelColor);
     lbHRT_->hide();

@@ -2,6 +2,7 @@
 
 #include "Localize.h"
 #include "PPGResultInfo.h"
+#include "TextComposition.h"
 
 namespace tessarin {
 
@@ -11,7 +12,7 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
     case 0:
         return user.strID;
     case 1:
-        return user.strName;
+        return view::composedForDrawing(user.strName);
     case 2:
         return user.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
                                                    : localized(QStringLiteral("IDS_STRING_FEMALE"));

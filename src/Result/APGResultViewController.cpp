@@ -82,6 +82,7 @@ void APGResultViewController::willAppear()
     applyNavigationImages();
     refreshCaptions();
     clearResult();
+    showSelectedPerson();
     scheduleLoad();
 }
 
@@ -131,8 +132,7 @@ void APGResultViewController::resultLoad()
     const auto& person = services_.state.selectedUserInfo;
     if (!person)
         return;
-    lbName->setText(person->strName);
-    lbGender->setText(genderText());
+    showSelectedPerson();
     strComment.clear();
     for (const char* key : kTypeWordKeys)
         strComment.append(localized(QString::fromLatin1(key)));

@@ -82,6 +82,7 @@ void HRVResultViewController::willAppear()
     applyNavigationImages();
     refreshCaptions();
     clearResult();
+    showSelectedPerson();
     scheduleLoad();
 }
 
@@ -117,8 +118,7 @@ void HRVResultViewController::resultLoad()
     const auto& person = services_.state.selectedUserInfo;
     if (!person)
         return;
-    lbName->setText(person->strName);
-    lbGender->setText(genderText());
+    showSelectedPerson();
     loadReferenceRange();
     if (!loadResultList())
         return;

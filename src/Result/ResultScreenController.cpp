@@ -7,6 +7,8 @@
 #include "ProgressAlert.h"
 #include "UserInfo.h"
 
+#include <QLabel>
+
 namespace tessarin {
 
 bool isHrvMode(MeasureMode mode)
@@ -142,6 +144,14 @@ QString ResultScreenController::genderText() const
     const auto& person = services_.state.selectedUserInfo;
     return localized(person && person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
                                                                       : QStringLiteral("IDS_STRING_FEMALE"));
+}
+
+void ResultScreenController::showSelectedPerson()
+{
+    if (const auto& person = services_.state.selectedUserInfo) {
+        lbName->setText(person->strName);
+        lbGender->setText(genderText());
+    }
 }
 
 } // namespace tessarin

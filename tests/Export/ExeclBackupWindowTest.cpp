@@ -155,6 +155,14 @@ TEST_F(ExeclBackupWindowTest, WithoutAFilterEveryRegisteredPersonIsListed)
     EXPECT_EQ(search().size(), 4);
 }
 
+TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
+{
+    const QString composed = QStringLiteral("Nguyễn Thị Ánh Tuyết");
+    storePerson(QStringLiteral("V-1"), composed.normalized(QString::NormalizationForm_D), GanderType::Female, 1990);
+    EXPECT_EQ(search(), QStringList{"V-1"});
+    EXPECT_EQ(cell(0, 1), composed);
+}
+
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
 {
     storePeople();

@@ -151,6 +151,11 @@ TEST(PeopleTableCells, TextsByColumnAndLanguage)
         kim.genderType = other;
         EXPECT_EQ(peopleCellText(kim, 2, LanguageType::ENGLISH), localized(QStringLiteral("IDS_STRING_FEMALE")));
     }
+    // A name typed with separate accent marks is drawn composed; the person keeps it as typed.
+    const QString composed = QStringLiteral("Nguyễn Thị Ánh Tuyết");
+    kim.strName = composed.normalized(QString::NormalizationForm_D);
+    EXPECT_EQ(peopleCellText(kim, 1, LanguageType::ENGLISH), composed);
+    EXPECT_EQ(kim.strName, composed.normalized(QString::NormalizationForm_D));
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // The person in the headers of the four result and history screens: a long name in every
 // language stands whole or ends with "…" inside its label, never cut through a letter or
-// drawn over the gender column; and a history screen's first frame after a switch shows the
-// person just selected, in the language just chosen.
+// drawn over the gender column; a name typed with separate accent marks looks as composed;
+// and each screen's first frame after a switch shows the person just selected, in the
+// language just chosen.
 #include "APGResultViewController.h"
 #include "AppFonts.h"
 #include "ApgHistoryViewController.h"
 #include "Console.h"
 #include "HRVResultViewController.h"
 #include "HrvHistoryViewController.h"
+#include "LabelInk.h"
 #include "Localize.h"
 #include "ResultScreenTestSupport.h"
 #include "StandInScreen.h"
@@ -29,23 +31,6 @@ const QString kLongLatinName = QStringLiteral("Anna-Katharina Müller-Lüdensche
 const QString kLongHangulName = QStringLiteral("남궁민수아름다운별빛하늘");                          // 12 syllables
 const QString kLongKanjiName = QStringLiteral("伊集院静華梨沙絵莉奈");                               // 10 kanji
 const char* const kLanguages[] = {"ko", "en", "zh-Hans", "ja", "de"};
-
-// A pixel of the label's dark text, not of the screen's light background.
-bool isInk(QRgb pixel)
-{
-    return qAlpha(pixel) > 128 && qGray(pixel) < 110;
-}
-
-// Dark pixels in the columns `first` .. `last` of `image`.
-int inkInColumns(const QImage& image, int first, int last)
-{
-    int count = 0;
-    for (int x = std::max(first, 0); x <= std::min(last, image.width() - 1); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            if (isInk(image.pixel(x, y)))
-                ++count;
-    return count;
-}
 
 struct ScreenKind {
     const char* name;
@@ -123,13 +108,35 @@ TEST_F(HeaderNameTest, ALongNameStandsWholeOrEndsWithAnEllipsisInsideItsLabel)
                 const QImage drawn = label.grab().toImage();
                 EXPECT_GT(inkInColumns(drawn, 0, drawn.width() - 1), 0) << "no name drawn";
                 // A glyph cut by the label's edge leaves its ink in the last columns.
-                EXPECT_EQ(inkInColumns(drawn, drawn.width() - 3, drawn.width() - 1), 0) << "a letter cut at the edge";
+                EXPECT_EQ(inkAtRightEdge(drawn), 0) << "a letter cut at the edge";
                 EXPECT_EQ(gender.text(), localized(QStringLiteral("IDS_STRING_FEMALE")));
                 if (name == kLongLatinName && std::string_view(language) == "de")
                     saveScreenshot(*screen, QStringLiteral("long-name-%1-%2").arg(QLatin1String(kind.name), QLatin1String(language)));
             }
             screen->willDisappear();
         }
+    }
+}
+
+TEST_F(HeaderNameTest, ANameWithSeparateAccentMarksIsDrawnAsItsComposedForm)
+{
+    const QString composed = QStringLiteral("Nguyễn Thị Ánh Tuyết");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    useLanguage(QStringLiteral("de"));
+    for (const ScreenKind& kind : kScreens) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<ScreenController> screen = kind.make(world);
+        screen->show();
+        const auto drawnName = [&](const QString& name) {
+            selectPerson(name, GanderType::Female);
+            screen->willAppear();
+            kind.runLoad(*screen);
+            return kind.nameLabel(*screen).grab().toImage();
+        };
+        const QImage asComposed = drawnName(composed);
+        EXPECT_EQ(drawnName(decomposed), asComposed);
+        EXPECT_EQ(kind.nameLabel(*screen).text(), decomposed);   // as typed
+        screen->willDisappear();
     }
 }
 
@@ -167,9 +174,9 @@ private:
     std::optional<QString> text_;
 };
 
-TEST_F(HeaderNameTest, AHistoryScreensFirstFrameShowsThePersonJustSelected)
+TEST_F(HeaderNameTest, AScreensFirstFrameShowsThePersonJustSelected)
 {
-    for (const ScreenKind& kind : {kScreens[2], kScreens[3]}) {
+    for (const ScreenKind& kind : kScreens) {
         SCOPED_TRACE(kind.name);
         QStackedWidget stack;
         stack.resize(kResultDesignSize);
