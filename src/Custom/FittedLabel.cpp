@@ -32,9 +32,9 @@ bool FittedLabel::event(QEvent* event)
 {
     // The whole text when the label shows less of it; nothing to add when it shows all.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        const FittedText shown = shownText();
-        if (shown.text != composedForDrawing(text()))
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        const QString whole = composedForDrawing(text());
+        if (shownText().text != whole)
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
         else
             QToolTip::hideText();
         return true;

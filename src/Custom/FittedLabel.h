@@ -3,8 +3,8 @@
 // name in a screen's header: a text too wide for the label is drawn smaller, down to a share
 // of the label's font, and past that ends with "…", so that it never runs under the control
 // beside it or is cut through a letter. A letter and its combining marks are drawn composed.
-// `text()` stays the whole text as it was given; the tool tip shows it while the label shows
-// less.
+// `text()` stays the whole text as it was given; the tool tip shows it, composed, while the
+// label shows less.
 #include <QLabel>
 
 #include "TextFitting.h"
