@@ -3,6 +3,7 @@
 // gender; a name typed with separate accent marks is drawn as its composed form is.
 #include "AppFonts.h"
 #include "FittedLabel.h"
+#include "InterfaceLanguage.h"
 #include "LabelInk.h"
 #include "MeasureScreenFixture.h"
 #include "WidgetScreenshot.h"
@@ -17,17 +18,7 @@ using testing::inkInColumns;
 
 class MeasureHeaderTest : public MeasureScreenTest {
 protected:
-    ~MeasureHeaderTest() override
-    {
-        Localize::resetCurrentLanguageToDefault();
-        applyInterfaceFont(Localize::currentLanguage());
-    }
-
-    static void useLanguage(const QString& code)
-    {
-        Localize::setCurrentLanguage(code);
-        applyInterfaceFont(code);
-    }
+    static void useLanguage(const QString& code) { testing::InterfaceLanguage::use(code); }
 
     // The screen shown for a person of this name, with a port that opens nothing.
     MeasureViewController& showPerson(const QString& name, GanderType gender)
@@ -38,6 +29,8 @@ protected:
         state.selectedUserInfo = person;
         return showScreen(MeasureMode::APGMode, "/dev/null");
     }
+
+    testing::InterfaceLanguage language;
 };
 
 TEST_F(MeasureHeaderTest, ALongNameStandsWholeOrEndsWithAnEllipsisBeforeTheGender)

@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "HRVResultViewController.h"
 #include "HrvHistoryViewController.h"
+#include "InterfaceLanguage.h"
 #include "LabelInk.h"
 #include "Localize.h"
 #include "ResultScreenTestSupport.h"
@@ -65,17 +66,7 @@ protected:
         world.source.analyses[kApgNewest] = apgAnalysis(2);
         world.source.analyses[kHrvMiddle] = apgAnalysis(4);
     }
-    ~HeaderNameTest() override
-    {
-        Localize::resetCurrentLanguageToDefault();
-        applyInterfaceFont(Localize::currentLanguage());
-    }
-
-    static void useLanguage(const QString& code)
-    {
-        Localize::setCurrentLanguage(code);
-        applyInterfaceFont(code);
-    }
+    static void useLanguage(const QString& code) { InterfaceLanguage::use(code); }
 
     void selectPerson(const QString& name, GanderType gender)
     {
@@ -85,6 +76,7 @@ protected:
         world.state.selectedUserInfo = person;
     }
 
+    InterfaceLanguage language;
     ConsoleCapture console;
     ResultScreenWorld world;
 };

@@ -8,6 +8,7 @@
 #include "Console.h"
 #include "DataFolder.h"
 #include "HrvHistoryViewController.h"
+#include "InterfaceLanguage.h"
 #include "LineGraphView.h"
 #include "Localize.h"
 #include "PPGResultManager.h"
@@ -128,9 +129,9 @@ TEST_F(HistoryRecordingsTest, RowsOfSevenRealMeasurementsOnBothScreens)
 TEST_F(HistoryRecordingsTest, TheHistoryPageOfSevenRealMeasurements)
 {
     ensureCjkFonts();
+    InterfaceLanguage language;
     for (const QString code : {"en", "ko"}) {
-        Localize::setCurrentLanguage(code);
-        applyInterfaceFont(code);
+        language.use(code);
         world.state.setInfo->languageSet = code == "ko" ? LanguageType::KOREAN : LanguageType::ENGLISH;
         HrvHistoryViewController hrv(services());
         show(hrv);
@@ -145,8 +146,6 @@ TEST_F(HistoryRecordingsTest, TheHistoryPageOfSevenRealMeasurements)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith("%PDF"));
     }
-    Localize::resetCurrentLanguageToDefault();
-    applyInterfaceFont(Localize::currentLanguage());
 }
 
 TEST_F(HistoryRecordingsTest, ScreenshotsInEveryLanguage)

@@ -4,6 +4,7 @@
 #include "APGResultViewController.h"
 #include "AppFonts.h"
 #include "BarGraphView.h"
+#include "InterfaceLanguage.h"
 #include "PictureView.h"
 #include "Console.h"
 #include "DataFolder.h"
@@ -148,9 +149,9 @@ TEST_F(ResultRecordingsTest, ReportsOfRealRecordingsInTwoLanguages)
 {
     ensureCjkFonts();
     store({kApgRecording, kFiveMinutes});
+    InterfaceLanguage language;
     for (const QString code : {"en", "ko"}) {
-        Localize::setCurrentLanguage(code);
-        applyInterfaceFont(code);
+        language.use(code);
         world.state.setInfo->languageSet = code == "ko" ? LanguageType::KOREAN : LanguageType::ENGLISH;
         world.state.selectedResultIndex = 1;
         APGResultViewController apg(services());
@@ -174,8 +175,6 @@ TEST_F(ResultRecordingsTest, ReportsOfRealRecordingsInTwoLanguages)
         EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/"), 1);
         ASSERT_TRUE(printed.result && printed.result->ppgResult);
     }
-    Localize::resetCurrentLanguageToDefault();
-    applyInterfaceFont(Localize::currentLanguage());
 }
 
 TEST_F(ResultRecordingsTest, ScreenshotsInTwoLanguages)
