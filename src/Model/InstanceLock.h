@@ -4,7 +4,10 @@
 // database and sample files at once; the second start finds the lock and stops.
 //
 // The lock of a live copy never goes stale, however long that copy runs; a lock left by a
-// process that is gone (a crash, kill -9, a power cut) is taken over by the next start.
+// process that is gone (a crash, kill -9, a power cut) is taken over by the next start. So is
+// a lock file that names no process (empty or unreadable, as a power cut between its making
+// and its writing leaves it) once it is a second old or more: younger, it may be that of a
+// copy starting just now, which has made its file and not yet written it.
 #include <QLockFile>
 #include <QString>
 
@@ -32,6 +35,10 @@ public:
     QString path() const { return m_lock.fileName(); }
 
 private:
+    // After a failed attempt: takes over a lock that names no process and is too old to be a
+    // starting copy's.
+    bool takeOverUnnamedLock();
+
     QLockFile m_lock;
 };
 

@@ -110,7 +110,7 @@ void UserManager::createTable()
     // The table found is checked now, at start-up; a file that could not be read has had
     // its error printed above, and is checked again when it is next used.
     m_tableState = TableState::Unchecked;
-    checkTable(Reporting::LayoutOnly);
+    checkTable(CheckMoment::StartUp);
 }
 
 bool UserManager::makeTable()
@@ -123,19 +123,19 @@ bool UserManager::makeTable()
     return true;
 }
 
-bool UserManager::makeTableIfStillMissing()
+void UserManager::checkTable(CheckMoment moment)
 {
-    // Another program that held the database locked at start-up kept the table from being
-    // made then; without it every operation would fail until the program is restarted.
-    if (!m_tableWanted
-        || checkTableLayout(m_database, kUserTable, kUserColumns).outcome != TableLayoutCheck::Outcome::Missing)
-        return true;
-    return makeTable();
-}
-
-void UserManager::checkTable(Reporting reporting)
-{
-    const TableLayoutCheck check = checkTableLayout(m_database, kUserTable, kUserColumns);
+    // The file is looked at once: while another program holds it locked every look waits the
+    // whole busy timeout, and a look for a missing table before the check would double it.
+    TableLayoutCheck check = checkTableLayout(m_database, kUserTable, kUserColumns);
+    if (moment == CheckMoment::FirstUse && m_tableWanted && check.outcome == TableLayoutCheck::Outcome::Missing) {
+        // Another program that held the database locked at start-up kept the table from
+        // being made then; without it every operation would fail until the program is
+        // restarted. Made now, it is checked like one found (the lock is gone, no wait).
+        if (!makeTable())
+            return;
+        check = checkTableLayout(m_database, kUserTable, kUserColumns);
+    }
     switch (check.outcome) {
     case TableLayoutCheck::Outcome::Fits:
         m_tableState = TableState::Usable;
@@ -148,8 +148,9 @@ void UserManager::checkTable(Reporting reporting)
         return;
     case TableLayoutCheck::Outcome::Missing:
     case TableLayoutCheck::Outcome::Unreadable:
+        // At start-up the database's error has been printed by the table's making.
         m_failure = check.problem;
-        if (reporting == Reporting::Everything)
+        if (moment == CheckMoment::FirstUse)
             consoleLine(check.problem.toStdString());
         return;
     }
@@ -162,8 +163,8 @@ bool UserManager::beginOperation()
         m_failure = m_database.errorMessage();
         return false;
     }
-    if (m_tableState == TableState::Unchecked && makeTableIfStillMissing())
-        checkTable(Reporting::Everything);
+    if (m_tableState == TableState::Unchecked)
+        checkTable(CheckMoment::FirstUse);
     if (m_tableState == TableState::Unusable)
         m_failure = m_tableProblem;
     return m_tableState == TableState::Usable;

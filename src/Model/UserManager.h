@@ -102,11 +102,12 @@ private:
     void printError();
     // Whether the store may go on: open, with a table that fits. Clears the last failure.
     bool beginOperation();
-    enum class Reporting { LayoutOnly, Everything };
-    void checkTable(Reporting reporting);
+    // At start-up only a table of another layout is reported (the table's making has printed
+    // the database's error); at the first use after that, a table that createTable() could
+    // not make is made, and every reason for failing is printed.
+    enum class CheckMoment { StartUp, FirstUse };
+    void checkTable(CheckMoment moment);
     bool makeTable();
-    // False when the table asked for by createTable() is still missing and could not be made.
-    bool makeTableIfStillMissing();
 
     enum class TableState { Unchecked, Usable, Unusable };
 

@@ -1,6 +1,6 @@
 // The start of the application beside a running copy and after a crash: one running copy per
-// data folder, the lock and the half-written files of a killed copy cleaned away, and the
-// console lines of a first start in their order.
+// data folder, the lock and the half-written files of a killed copy cleaned away (also a lock
+// a power cut left empty), and the console lines of a first start in their order.
 #include "Application.h"
 #include "AtomicFile.h"
 #include "Console.h"
@@ -15,9 +15,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+#include <QtEndian>
+
+#include <gmock/gmock.h>
 
 #include <csignal>
 #include <sys/types.h>
@@ -27,6 +33,25 @@ namespace {
 
 class OneCopyTest : public testing::ShellTestCase {
 protected:
+    // Starts the real application as the operator would, and waits until it holds the data
+    // folder (its lock file names it).
+    static void startHoldingCopy(QProcess& copy)
+    {
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
+        ASSERT_TRUE(copy.waitForStarted()) << copy.errorString().toStdString();
+        const InstanceLock lookingOn(instanceLockPath());
+        QDeadlineTimer deadline(60000);
+        while (lookingOn.holderProcess() != copy.processId() && !deadline.hasExpired()
+               && copy.state() == QProcess::Running)
+            copy.waitForFinished(50);
+        if (lookingOn.holderProcess() == copy.processId())
+            return;
+        copy.kill();
+        copy.waitForFinished();
+        FAIL() << "the copy never took the data folder";
+    }
+
     static QStringList temporaryFiles()
     {
         QStringList found;
@@ -82,18 +107,9 @@ TEST_F(OneCopyTest, FirstStartPrintsTheTableLineBeforeAnyScreenAsksForPeople)
 
 TEST_F(OneCopyTest, ASecondStartIsRefusedWhileTheFirstRunsAndTakesOverOnceItIsKilled)
 {
-    // The real application, as the operator started it first.
     QProcess first;
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
-    ASSERT_TRUE(first.waitForStarted()) << first.errorString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startHoldingCopy(first));
     InstanceLock second(instanceLockPath());
-    QDeadlineTimer deadline(60000);
-    while (second.holderProcess() != first.processId() && !deadline.hasExpired()
-           && first.state() == QProcess::Running)
-        first.waitForFinished(50);
-    ASSERT_EQ(second.holderProcess(), first.processId()) << "the first copy never took the data folder";
-
     EXPECT_FALSE(claimDataFolder(second));
     EXPECT_FALSE(second.isHeld());
     ASSERT_EQ(alerts.shown().size(), 1u);
@@ -107,6 +123,113 @@ TEST_F(OneCopyTest, ASecondStartIsRefusedWhileTheFirstRunsAndTakesOverOnceItIsKi
     EXPECT_TRUE(claimDataFolder(second));
     EXPECT_TRUE(second.isHeld());
     EXPECT_EQ(alerts.shown().size(), 1u);
+}
+
+// The keyboard of a copy that runs on Qt's VNC screen (QT_QPA_PLATFORM=vnc:port=<port>):
+// the RFB 3.3 handshake without authentication, then RFB key events, keys named by their X
+// keysyms. A key pressed while the copy shows no window goes nowhere.
+class VncKeyboard {
+public:
+    static constexpr quint32 kReturn = 0xff0d;
+
+    // Tries until the copy's screen takes the connection or the deadline passes.
+    bool connect(quint16 port, const QDeadlineTimer& deadline)
+    {
+        while (!deadline.hasExpired()) {
+            m_socket.connectToHost(QHostAddress::LocalHost, port);
+            if (m_socket.waitForConnected(1000) && handshake())
+                return true;
+            m_socket.abort();
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    void press(quint32 keysym)
+    {
+        for (const quint8 down : {1, 0}) {
+            char event[8] = {4, char(down), 0, 0};   // KeyEvent, down flag, padding
+            qToBigEndian(keysym, event + 4);
+            m_socket.write(event, sizeof event);
+        }
+        m_socket.waitForBytesWritten(1000);
+    }
+
+private:
+    QByteArray readExactly(qint64 size)
+    {
+        QByteArray bytes;
+        while (bytes.size() < size && (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(5000)))
+            bytes += m_socket.read(size - bytes.size());
+        return bytes;
+    }
+
+    bool handshake()
+    {
+        if (!readExactly(12).startsWith("RFB "))
+            return false;
+        m_socket.write("RFB 003.003\n");
+        const QByteArray security = readExactly(4);   // 1: none
+        if (security.size() != 4 || qFromBigEndian<quint32>(security.constData()) != 1)
+            return false;
+        m_socket.write("\x01", 1);   // ClientInit: share the screen
+        const QByteArray init = readExactly(24);   // width, height, pixel format, name length
+        if (init.size() != 24)
+            return false;
+        const quint32 nameLength = qFromBigEndian<quint32>(init.constData() + 20);
+        return readExactly(nameLength).size() == qint64(nameLength);
+    }
+
+    QTcpSocket m_socket;
+};
+
+quint16 freeLocalPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// A power cut between the lock file's making and its writing leaves it empty. The next start
+// takes it over; a second copy beside that start is refused, names the copy that runs, and
+// ends with its exit code once the operator has read the alert (Return presses its OK).
+TEST_F(OneCopyTest, AnEmptyLockAPowerCutLeftIsTakenOverAndASecondCopyBesideThatStartIsRefused)
+{
+    {
+        QFile left(instanceLockPath());
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(
+            left.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startHoldingCopy(first));
+
+    const quint16 port = freeLocalPort();
+    ASSERT_NE(port, 0);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=%1").arg(port));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
+    VncKeyboard keyboard;
+    const QDeadlineTimer deadline(60000);
+    EXPECT_TRUE(keyboard.connect(port, deadline)) << "the second copy's screen never took a connection";
+    // Return until the alert is up and takes it.
+    while (!second.waitForFinished(200) && !deadline.hasExpired())
+        keyboard.press(VncKeyboard::kReturn);
+    if (second.state() != QProcess::NotRunning) {
+        second.kill();
+        second.waitForFinished();
+        ADD_FAILURE() << "the second copy never ended";
+    }
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_THAT(second.readAllStandardError().toStdString(),
+                ::testing::HasSubstr("the data folder is in use by process " + std::to_string(first.processId())));
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)

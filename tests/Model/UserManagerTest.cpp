@@ -5,6 +5,7 @@
 #include "PPGResultInfo.h"
 #include "TimeZoneScope.h"
 
+#include <QElapsedTimer>
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
@@ -419,11 +420,59 @@ TEST_F(UserManagerTest, ATableOfAnotherLayoutOrADamagedFileIsRefusedWithItsCause
     }
 }
 
+// Another program's connection that holds a database locked (BEGIN EXCLUSIVE: nobody else
+// reads or writes it) until it commits, or until it goes.
+class LockedDatabase {
+public:
+    explicit LockedDatabase(const QString& path)
+    {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &m_holder), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockedDatabase() { sqlite3_close(m_holder); }
+    LockedDatabase(const LockedDatabase&) = delete;
+    LockedDatabase& operator=(const LockedDatabase&) = delete;
+
+    // Runs `statements` in the held transaction, then commits.
+    void commit(const std::string& statements)
+    {
+        EXPECT_EQ(sqlite3_exec(m_holder, (statements + "COMMIT").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_holder);
+    }
+
+private:
+    sqlite3* m_holder = nullptr;
+};
+
+// A search while another program holds the database: it fails with the lock as its cause,
+// and answers how long it took in milliseconds.
+qint64 timedSearchWhileLocked(UserManager& manager)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(manager.searchUsers("K", "", GanderType::All, 0, 0, 0).has_value());
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_EQ(manager.failureReason().toStdString(), "database is locked");
+    return elapsed;
+}
+
 // Another program holds a new, empty database locked while the store starts: the table
-// cannot be made then, and is made at the store's next use once the lock is gone. What that
-// program left in the file meanwhile is checked as at start-up.
+// cannot be made then. An operation while that lock still holds waits once, like one on a
+// store whose table was checked before a lock came (timed in this run); once the lock is
+// gone the table is made at the store's next use, and what that program left in the file
+// meanwhile is checked as at start-up: a foreign table is refused and left byte for byte.
 TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
 {
+    const QString checkedPath = product() + "/checked.db";
+    UserManager checked(checkedPath);
+    checked.createTable();
+    ASSERT_TRUE(checked.getAllUsers().has_value());
+    qint64 oneWaitMs = 0;
+    {
+        LockedDatabase lock(checkedPath);
+        oneWaitMs = timedSearchWhileLocked(checked);
+    }
+
     struct Case {
         const char* what;
         const char* madeWhileLocked;
@@ -437,17 +486,19 @@ TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
         SCOPED_TRACE(c.what);
         QFile::remove(m_path);
         ASSERT_TRUE(writeFile(m_path, QByteArray()));
-        sqlite3* holder = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &holder), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto holder = std::make_unique<LockedDatabase>(m_path);
         m_console.clear();
         UserManager manager(m_path);
         manager.createTable();
         EXPECT_EQ(m_console.text(), "database is locked\n");
-        EXPECT_EQ(sqlite3_exec(holder, (std::string(c.madeWhileLocked) + "COMMIT").c_str(), nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(holder);
-        sqlite3_close(holder);
+
+        m_console.clear();
+        const qint64 lockedMs = timedSearchWhileLocked(manager);
+        EXPECT_LE(lockedMs, oneWaitMs * 3 / 2) << "one busy wait took " << oneWaitMs << " ms";
+        EXPECT_EQ(m_console.text(), "database is locked\n");
+        holder->commit(c.madeWhileLocked);
+        holder.reset();
+        const QByteArray left = readFile(m_path);
 
         m_console.clear();
         if (c.usable) {
@@ -458,6 +509,7 @@ TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
             EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
             EXPECT_FALSE(manager.getAllUsers().has_value());
             EXPECT_EQ(manager.failureReason().toStdString(), "table USERINFO has no column named NO");
+            EXPECT_TRUE(readFile(m_path) == left) << "the foreign table's file was changed";
         }
     }
 }
