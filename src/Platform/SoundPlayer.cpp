@@ -1,49 +1,87 @@
 #include "SoundPlayer.h"
 
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QtDebug>
 
 namespace tessarin::platform {
 namespace {
 
-class EffectPlayer final : public SoundPlayer {
+// Qt's audio sink processes events in its destructor; deleted from the event loop, it does not
+// run them inside the destructor of the player's owner.
+struct DeleteInEventLoop {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+class DeviceOutput final : public SoundOutput {
 public:
-    explicit EffectPlayer(const QString& path)
+    // The first look-up connects to the audio server: done here, it is not the first play's.
+    DeviceOutput() { device_ = QMediaDevices::defaultAudioOutput(); }
+    ~DeviceOutput() override { releaseSink(); }
+
+    void start(const PcmSound& sound) override
     {
-        // Loading is asynchronous; a play() asked for before the end of loading starts the
-        // sound once it is loaded.
-        effect_.setSource(QUrl(QStringLiteral("qrc") + path));
-    }
-    // Qt's sample cache, a static, waits at process exit for its loading thread while holding
-    // the lock that a load still running needs: a player gone in the middle of its load
-    // could leave the process hanging at its very end. So a player waits for its load to
-    // end, which takes milliseconds, and never longer than a second.
-    ~EffectPlayer() override
-    {
-        if (effect_.status() != QSoundEffect::Loading)
+        // The default output of the moment, looked up at every play: the sounds follow a change
+        // of device, one may come later, and a device that is gone is not asked to play (Qt's
+        // sink would wait for its stream for good).
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            releaseSink();
             return;
-        QEventLoop loading;
-        QObject::connect(&effect_, &QSoundEffect::statusChanged, &loading, [this, &loading] {
-            if (effect_.status() != QSoundEffect::Loading)
-                loading.quit();
-        });
-        QTimer::singleShot(kLongestLoadWaitMs, &loading, &QEventLoop::quit);
-        loading.exec();
+        }
+        if (!sink_ || device != device_ || sink_->format() != sound.format) {
+            releaseSink();
+            sink_.reset(new QAudioSink(device, sound.format));
+            device_ = device;
+        }
+        // Stopping also drops what the audio server still holds of the last play.
+        sink_->stop();
+        buffer_.close();
+        buffer_.setData(sound.samples);
+        buffer_.open(QIODevice::ReadOnly);
+        // The sink pulls the buffer from the event loop and stays open after its end, so that
+        // the server plays out the last samples.
+        sink_->start(&buffer_);
     }
-    void play() override { effect_.play(); }
 
 private:
-    static constexpr int kLongestLoadWaitMs = 1000;
+    void releaseSink()
+    {
+        if (sink_)
+            sink_->stop(); // it no longer reads buffer_, and its stream is closed
+        sink_.reset();
+    }
 
-    QSoundEffect effect_;
+    QBuffer buffer_;
+    QAudioDevice device_;
+    std::unique_ptr<QAudioSink, DeleteInEventLoop> sink_;
+};
+
+class PcmPlayer final : public SoundPlayer {
+public:
+    PcmPlayer(PcmSound sound, std::unique_ptr<SoundOutput> output)
+        : sound_(std::move(sound))
+        , output_(std::move(output))
+    {
+    }
+    void play() override { output_->start(sound_); }
+
+private:
+    PcmSound sound_;
+    std::unique_ptr<SoundOutput> output_;
 };
 
 SoundLoader* installedLoader = nullptr;
 
 } // namespace
+
+std::unique_ptr<SoundOutput> makeDeviceOutput()
+{
+    return std::make_unique<DeviceOutput>();
+}
 
 SoundLoader& SoundLoader::current()
 {
@@ -58,6 +96,11 @@ SoundLoader* SoundLoader::install(SoundLoader* loader)
     return previous;
 }
 
+ResourceSoundLoader::ResourceSoundLoader(OutputMaker makeOutput)
+    : makeOutput_(std::move(makeOutput))
+{
+}
+
 QString ResourceSoundLoader::resourcePath(const QString& name, const QString& type)
 {
     return QStringLiteral(":/sounds/") + name + QLatin1Char('.') + type;
@@ -65,14 +108,17 @@ QString ResourceSoundLoader::resourcePath(const QString& name, const QString& ty
 
 std::unique_ptr<SoundPlayer> ResourceSoundLoader::load(const QString& name, const QString& type)
 {
-    // QSoundEffect tells of a missing file only later, through its status; the caller must
-    // know now.
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return nullptr;
-    const QString path = resourcePath(name, type);
-    if (!QFileInfo(path).isFile())
+    QFile file(resourcePath(name, type));
+    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    return std::make_unique<EffectPlayer>(path);
+    std::optional<PcmSound> sound = readWav(file.readAll());
+    if (!sound) {
+        qWarning("Sound %s: not a WAV sound that can be played", qPrintable(file.fileName()));
+        return nullptr;
+    }
+    return std::make_unique<PcmPlayer>(std::move(*sound), makeOutput_());
 }
 
 } // namespace tessarin::platform

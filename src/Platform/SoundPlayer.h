@@ -1,12 +1,28 @@
 #pragma once
 // The short sounds of the screens (WAV resources), played without waiting for them.
 //
-// Every sound is made through the current `SoundLoader`. The application's loader plays
-// compiled-in resources with QSoundEffect; tests install one that records what was played.
-// A machine without an audio device still gets a player: QSoundEffect then only warns and
-// stays silent, and play() never blocks.
+// Every sound is made through the current `SoundLoader`. The application's loader reads and
+// checks the compiled-in WAV resource inside load(), and its players hand the samples to a
+// `SoundOutput`: QAudioSink on the default audio output. Tests install a loader that records
+// what was played, or give the resource loader outputs of their own.
+//
+// What the Qt classes underneath need, and where it is taken care of:
+// - QSoundEffect loads in the background, in the thread of Qt's sample cache, a static that at
+//   process exit waits for that thread while holding the lock a load still running needs: a
+//   process whose player went in the middle of its load could hang at its very end. It is not
+//   used; nothing loads here once load() has returned, so nothing can be loading at exit;
+// - QAudioSink's start() waits for good when its stream fails, as a stream to a device that
+//   is gone does: the default output is looked up at every play, and a machine without one
+//   gets a silent player whose play() returns at once;
+// - stopping a sink drops what the audio server has not played yet: a sink is stopped only to
+//   start its sound again from the beginning, or when its player goes;
+// - a sink processes events in its destructor, so a player that goes hands its stopped sink to
+//   the event loop to delete instead of running events inside its owner's destructor.
+#include "WavSound.h"
+
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tessarin::platform {
@@ -17,6 +33,18 @@ public:
     // Starts the sound from its beginning and returns at once.
     virtual void play() = 0;
 };
+
+// Where a player's sound goes; every player has one of its own.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // Plays `sound` from its beginning, cutting short what this output still plays, and
+    // returns at once.
+    virtual void start(const PcmSound& sound) = 0;
+};
+
+// The machine's default audio output, through QAudioSink; silent while there is none.
+std::unique_ptr<SoundOutput> makeDeviceOutput();
 
 class SoundLoader {
 public:
@@ -32,9 +60,18 @@ public:
 // Sounds compiled in under ":/sounds/<name>.<type>".
 class ResourceSoundLoader final : public SoundLoader {
 public:
+    using OutputMaker = std::function<std::unique_ptr<SoundOutput>()>;
+
+    explicit ResourceSoundLoader(OutputMaker makeOutput = makeDeviceOutput);
+
+    // A player that holds the whole sound already, or none when the resource is missing or
+    // is no WAV sound that readWav() takes.
     std::unique_ptr<SoundPlayer> load(const QString& name, const QString& type) override;
 
     static QString resourcePath(const QString& name, const QString& type);
+
+private:
+    OutputMaker makeOutput_;
 };
 
 } // namespace tessarin::platform

@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace tessarin {
 namespace {
@@ -82,6 +85,63 @@ TEST(MeasureSounds, TheThreeKeysNameShortAudibleDistinctWavResources)
         contents.insert(bytes);
     }
     EXPECT_EQ(contents.size(), 3u);
+}
+
+// What the players' outputs were handed, start by start, and how many outputs are still there.
+struct RecordedOutputs {
+    struct Output final : platform::SoundOutput {
+        explicit Output(RecordedOutputs& owner) : owner(owner) { ++owner.alive; }
+        ~Output() override { --owner.alive; }
+        void start(const platform::PcmSound& sound) override { owner.starts.push_back(sound); }
+        RecordedOutputs& owner;
+    };
+    platform::ResourceSoundLoader::OutputMaker maker()
+    {
+        return [this] { return std::make_unique<Output>(*this); };
+    }
+
+    std::vector<platform::PcmSound> starts;
+    int alive = 0;
+};
+
+std::vector<std::int16_t> samplesOf(const platform::PcmSound& sound)
+{
+    std::vector<std::int16_t> samples(std::size_t(sound.samples.size()) / 2);
+    std::memcpy(samples.data(), sound.samples.constData(), samples.size() * 2);
+    return samples;
+}
+
+// A sound that loads in the background can hang the process at its exit when its player goes
+// in the middle of the load (Qt's sample cache waits there for its loading thread, holding the
+// lock that the load needs). So a player is made with its whole sound: its first play(),
+// without an event loop turn since load(), already hands the output every sample of the file,
+// each play from the beginning, and nothing of the player stays behind once it is gone.
+TEST(MeasureSounds, APlayerHoldsItsWholeSoundOnceLoadReturns)
+{
+    for (const char* key : {"st_audio_ready_effect", "st_audio_start_effect", "st_audio_end_effect"}) {
+        SCOPED_TRACE(key);
+        const QString name = localized(QLatin1String(key));
+        QFile file(platform::ResourceSoundLoader::resourcePath(name, QStringLiteral("wav")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto wav = readWav(file.readAll());
+        ASSERT_TRUE(wav);
+
+        RecordedOutputs outputs;
+        platform::ResourceSoundLoader loader(outputs.maker());
+        auto player = loader.load(name, QStringLiteral("wav"));
+        ASSERT_NE(player, nullptr);
+        player->play();
+        player->play();
+        ASSERT_EQ(outputs.starts.size(), 2u) << "the sound was not there when load() returned";
+        for (const platform::PcmSound& start : outputs.starts) {
+            EXPECT_EQ(start.format.sampleFormat(), QAudioFormat::Int16);
+            EXPECT_EQ(start.format.channelCount(), wav->channels);
+            EXPECT_EQ(start.format.sampleRate(), wav->sampleRate);
+            EXPECT_EQ(samplesOf(start), wav->samples);
+        }
+        player.reset();
+        EXPECT_EQ(outputs.alive, 0);
+    }
 }
 
 TEST(MeasureSounds, TheResourceLoaderGivesPlayersOnlyForSoundsThatExist)

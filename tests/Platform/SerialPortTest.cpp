@@ -321,21 +321,25 @@ TEST(SerialPortSend, ACloseWhileTheLineIsFullWaitsForTheQueueNotForTheLine)
 }
 
 // A line that takes nothing for the send timeout is a write error like any other: one error
-// with the reason, then the close.
+// with the reason, then the close. The error must come while the sensor is still held: a send
+// that waited for the line would only return once the hold let go by itself, and then find
+// the line taking its bytes again.
 TEST(SerialPortSend, ALineThatTakesNothingIsReportedAsAnError)
 {
+    static_assert(SerialPort::kSendTimeout + kWait < kHoldLimit);
     SensorSimulator sensor(fastCounter(0));
     SerialPortHandle port = SerialPort::fromDevicePath(QString::fromStdString(sensor.devicePath()));
     ASSERT_NE(port, nullptr);
     PortRecorder recorder(*port);
     port->open();
-    sensor.holdReading(true);
-    port->sendData(kPile);
-    ASSERT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, SerialPort::kSendTimeout + kWait));
+
+    HeldReading held(sensor, kHoldLimit);
+    EXPECT_LT(timeOf([&] { EXPECT_TRUE(port->sendData(kPile)); }), kLongestStall);
+    EXPECT_TRUE(waitUntil([&] { return recorder.count("closed") == 1; }, SerialPort::kSendTimeout + kWait));
+    EXPECT_TRUE(held.release()) << "the sensor read again by itself: the send waited for the line";
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"opened", "error", "closed"}));
     EXPECT_EQ(recorder.errors, QStringList{QStringLiteral("The line took no data for 1000 ms")});
     EXPECT_FALSE(port->isOpen());
-    sensor.holdReading(false);
 }
 
 TEST(SerialPortReceive, DeliversEveryByteInOrderAndNothingStaleAfterAReopen)
