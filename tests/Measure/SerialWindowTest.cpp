@@ -6,6 +6,7 @@
 #include "DeviceProtocol.h"
 #include "QtEventWait.h"
 #include "ScrollGraphView.h"
+#include "SensorLineHelpers.h"
 #include "SensorSimulator.h"
 #include "SerialViewController.h"
 #include "WidgetScreenshot.h"
@@ -32,6 +33,9 @@ using sim::SensorSimulator;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 60s;
+// How long a held sensor stays held unless the test lets go: a window that waited for the
+// line to take its bytes would stall that long instead of hanging the suite.
+constexpr std::chrono::milliseconds kHoldLimit = 12s;
 const std::vector<std::uint8_t> kEnd{0xAA};
 
 // Lets the event loop run for a while (notifications that must not come).
@@ -266,13 +270,13 @@ TEST_F(SerialWindowTest, ChoosingAnotherPortWhileTheLineIsFullShowsTheOldOneClos
     emit w.portPopup().activated(0);
     w.openCloseButton().click();
     ASSERT_TRUE(waitUntil([&] { return w.openCloseButton().text() == QLatin1String("Close"); }, kWait));
-    sensor.holdReading(true);
+    testing::HeldReading held(sensor, kHoldLimit);
     ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     w.serialPort()->sendData(QByteArray(256 * 1024, char(0x70)));   // more than the line holds
 
     emit w.portPopup().activated(1);
     EXPECT_EQ(buttons(), (Buttons{false, false, false, "Open"}));
-    sensor.holdReading(false);
+    EXPECT_TRUE(held.release()) << "the sensor read again by itself: the window waited for the line";
     settle();
     EXPECT_EQ(buttons(), (Buttons{false, false, false, "Open"}));
 }
