@@ -123,9 +123,8 @@ void HistoryPrintView::drawHeader(QPainter& painter) const
     drawCentredText(painter, localized(QStringLiteral("IDS_DTITLE_NAME")), HistoryPrintLayout::nameTitle, title);
     drawCentredText(painter, localized(QStringLiteral("IDS_DTITLE_GENDER")), HistoryPrintLayout::genderTitle, title);
     drawCentredText(painter, localized(QStringLiteral("IDS_DTITLE_AGE")), HistoryPrintLayout::ageTitle, title);
-    drawCentredText(painter, userInfo->strName, HistoryPrintLayout::name,
-                    {pageFont(painter, QLatin1String(pagekeys::userName))});
-    const TextStyle sexAge{pageFont(painter, QLatin1String(pagekeys::userSexAge))};
+    drawPersonName(painter, userInfo->strName, HistoryPrintLayout::name);
+    const TextStyle sexAge{headerFont(painter, QLatin1String(pagekeys::userSexAge))};
     drawCentredText(painter, genderText(*userInfo), HistoryPrintLayout::gender, sexAge);
     drawCentredText(painter, QString::number(userInfo->age()), HistoryPrintLayout::age, sexAge);
 }

@@ -4,6 +4,7 @@
 #include "Localize.h"
 #include "NamedImage.h"
 #include "PPGResultInfo.h"
+#include "TextComposition.h"
 #include "TextFitting.h"
 #include "UserInfo.h"
 #include "ViewDrawing.h"
@@ -20,8 +21,12 @@ namespace {
 
 constexpr double kFallbackFontSize = 15.0;
 constexpr double kNoticeFontSize = 7.0;
-// Below this a text is shortened rather than made smaller: it would no longer read on paper.
-constexpr double kSmallestReadableSize = 6.0;
+// Below this size on the paper (points of the sheet, not of the page) a name or a value is
+// shortened rather than made smaller: it would no longer read.
+constexpr double kSmallestPrintedSize = 6.0;
+// The comment box steps down no further than this size of the page; on paper smaller than
+// A4 it prints smaller still, with the rest of the page.
+constexpr double kSmallestCommentSize = 6.0;
 // Room kept free at each side of a box, so that a fitted text stays clear of the box's rule
 // and of the caption beside it.
 constexpr double kBoxInset = 2.0;
@@ -99,6 +104,31 @@ QFont ReportPageFrame::pageFontOfSize(const QPainter& painter, double points)
     return view::viewFont(painter, points, pageFontFamily());
 }
 
+double ReportPageFrame::smallestReadableSize(const QPainter& painter)
+{
+    // How tall one unit stands on the device: the page's frame may be scaled onto other
+    // paper, or the printer may work at another resolution than points.
+    const QTransform toDevice = painter.deviceTransform();
+    const double devicePerUnit = std::hypot(toDevice.m21(), toDevice.m22());
+    // The device's units are its logical dots (a printer's physical resolution may be finer).
+    const QPaintDevice* device = painter.device();
+    const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0;
+    const double sheetPointsPerUnit = devicePerUnit * 72.0 / dpi;
+    if (!(sheetPointsPerUnit > 0) || !std::isfinite(sheetPointsPerUnit))
+        return kSmallestPrintedSize;
+    // Qt gives a font set in points a whole number of its device's pixels, which with the
+    // view fonts (ViewDrawing.h) is a whole number of the painter's units: 6.4 units would
+    // print at 6, below the floor on Letter. A hair of rounding is allowed for, so that on A4
+    // the floor stays 6.
+    constexpr double kRounding = 1e-9;
+    return std::ceil(kSmallestPrintedSize / sheetPointsPerUnit - kRounding);
+}
+
+QFont ReportPageFrame::headerFont(const QPainter& painter, const QString& sizeKey) const
+{
+    return pageFontOfSize(painter, std::max(pageFontSize(sizeKey), smallestReadableSize(painter)));
+}
+
 void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, const PageBox& box,
                                       const TextStyle& style) const
 {
@@ -108,8 +138,8 @@ void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, co
     view::FittedText shown{style.font, text};
     if (!style.wrapToBox) {
         const QRectF room = boxArea.adjusted(kBoxInset, 0, -kBoxInset, 0);
-        shown = view::fitInWidth(text, style.font, pageFontOfSize(painter, kSmallestReadableSize).pointSizeF(),
-                                 room.width(), room.height(), painter.device());
+        const qreal smallest = pageFontOfSize(painter, smallestReadableSize(painter)).pointSizeF();
+        shown = view::fitInWidth(text, style.font, smallest, room.width(), room.height(), painter.device());
     }
     const QFontMetricsF metrics(shown.font, painter.device());
     QSizeF size = metrics.size(0, shown.text);
@@ -185,14 +215,19 @@ QString ReportPageFrame::genderText(const UserInfo& person)
                                                            : QStringLiteral("IDS_STRING_FEMALE"));
 }
 
+void ReportPageFrame::drawPersonName(QPainter& painter, const QString& name, const PageBox& box) const
+{
+    drawCentredText(painter, view::composedForDrawing(name), box,
+                    {headerFont(painter, QLatin1String(pagekeys::userName))});
+}
+
 void ReportPageFrame::drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const
 {
-    drawCentredText(painter, person.strName, ReportHeaderLayout::name,
-                    {pageFont(painter, QLatin1String(pagekeys::userName))});
+    drawPersonName(painter, person.strName, ReportHeaderLayout::name);
     drawCentredText(painter, genderText(person) + QStringLiteral(" / ") + QString::number(person.age()),
-                    ReportHeaderLayout::genderAge, {pageFont(painter, QLatin1String(pagekeys::userSexAge))});
+                    ReportHeaderLayout::genderAge, {headerFont(painter, QLatin1String(pagekeys::userSexAge))});
     drawCentredText(painter, reportDateText(result.resultTime), ReportHeaderLayout::date,
-                    {pageFont(painter, QLatin1String(pagekeys::resultTime))});
+                    {headerFont(painter, QLatin1String(pagekeys::resultTime))});
 }
 
 void ReportPageFrame::drawCommentSlot(QPainter& painter, const QString& text, const PageBox& box,
@@ -206,7 +241,7 @@ void ReportPageFrame::drawCommentSlot(QPainter& painter, const QString& text, co
     const QRectF rect = paintRect(area);
     double points = pageFontSize(QLatin1String(pagekeys::commentFont));
     QFont font = pageFontOfSize(painter, points);
-    while (points - kCommentSizeStep >= kSmallestReadableSize) {
+    while (points - kCommentSizeStep >= kSmallestCommentSize) {
         const QFontMetricsF metrics(font, painter.device());
         if (metrics.boundingRect(rect, kBoxTextFlags, text).height() <= rect.height())
             break;

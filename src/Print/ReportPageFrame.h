@@ -8,7 +8,9 @@
 // the page is made from its frame. `boxRect` gives the box in the view's upward coordinates
 // (origin at the bottom left, as the graph views measure); `paintRect` gives the same box
 // in the painter's coordinates that `draw` receives (origin at the frame's top left, one
-// unit one point). Font sizes are never scaled: a size from the string tables is points.
+// unit one point). Font sizes are never scaled: a size from the string tables is points,
+// except that the name and values of the header boxes are raised where the paper the sheet
+// is scaled onto would print them below 6 points (`headerFont`).
 //
 // A page draws itself completely from its data at every `draw` (a print preview may ask
 // more than once); `prepare` does what may be slow beforehand, once per job.
@@ -94,11 +96,21 @@ public:
     static QFont pageFontOfSize(const QPainter& painter, double points);
     // The family named by "font_name".
     static QString pageFontFamily();
+    // The smallest whole size, in the painter's units, that prints at 6 points or more on
+    // the paper: on A4 6, on Letter 7, on A5 (the sheet at 0.71) 9, on A3 5. Read from the
+    // painter's transform to its device and the device's resolution, so it holds however
+    // the page is placed.
+    static double smallestReadableSize(const QPainter& painter);
+    // The page font at the size of `sizeKey`, raised to `smallestReadableSize` where the
+    // paper would print that size smaller: the name and the values of the header boxes,
+    // which must read on whatever paper the page is printed (A5 in landscape holds the
+    // sheet at half its size). Their captions are printed with the rest of the page.
+    QFont headerFont(const QPainter& painter, const QString& sizeKey) const;
 
     // The text measured and centred on the box's centre. A text of one line (or of lines
-    // broken at '\n') that is too wide for the box is set smaller, to a floor of 6 points,
-    // and past that ends with "…": it never reaches into the box beside it. A text that
-    // `wrapToBox` breaks between words instead.
+    // broken at '\n') that is too wide for the box is set smaller, to a floor of 6 points
+    // on the paper (`smallestReadableSize`), and past that ends with "…": it never reaches
+    // into the box beside it. A text that `wrapToBox` breaks between words instead.
     void drawCentredText(QPainter& painter, const QString& text, const PageBox& box, const TextStyle& style) const;
     // The text from the box's top-left corner, wrapped at its width; a text too long for the
     // box ends with the last whole line that fits, and an ellipsis.
@@ -116,12 +128,17 @@ protected:
     void drawBackground(QPainter& painter, const QString& imageName) const;
     // An image scaled into the box; nothing when there is none.
     void drawImage(QPainter& painter, const QString& imageName, const PageBox& box) const;
+    // A person's name in a header box, in the header's font, its letters and marks composed
+    // (TextComposition.h) so that each mark stands on its letter; what is stored stays as
+    // typed. Every page prints a person's name through this.
+    void drawPersonName(QPainter& painter, const QString& name, const PageBox& box) const;
     // Name, gender and age, and the result date of the two report pages.
     void drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const;
     // The comment box of a report page. Its text keeps the table's size when it fits and
-    // otherwise steps down until it does (to a floor of 6 points, where it ends with the last
-    // whole line that fits and an ellipsis): a comment is never shortened while smaller type
-    // would hold it. When the notice is printed, the comment stays above the notice's band.
+    // otherwise steps down until it does (to a floor of 6 points of the page, where it ends
+    // with the last whole line that fits and an ellipsis): a comment is never shortened while
+    // smaller type would hold it. When the notice is printed, the comment stays above the
+    // notice's band.
     void drawCommentSlot(QPainter& painter, const QString& text, const PageBox& box, const PageBox& notice) const;
     void drawFooter(QPainter& painter, const PageBox& box) const;
     // The notice text, in Korean with the notice mode on only.

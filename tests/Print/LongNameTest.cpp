@@ -1,12 +1,22 @@
-// A long name on the three pages, on A4 and on Letter: every glyph of it stands inside the
-// name's box, smaller or ended with "…", and the captions beside the box read as before.
+// A long name on the three pages, on every paper the sheet is scaled to: every glyph of it
+// stands inside the name's box, smaller or ended with "…", and the captions beside the box
+// read as before. The name and the values beside it print at 6 points or more on the paper,
+// however small the sheet is scaled there.
 #include "ChosenPaper.h"
 
 namespace tessarin::testing {
 namespace {
 
-const Paper kA4{"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}};
-const Paper kLetter{"letter", QPageSize::Letter, QPageLayout::Portrait, {612, 792}};
+const Paper kPapers[] = {
+    {"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}},
+    {"letter", QPageSize::Letter, QPageLayout::Portrait, {612, 792}},
+    {"a5", QPageSize::A5, QPageLayout::Portrait, {420, 595}},             // the sheet at 0.71
+    {"a5-landscape", QPageSize::A5, QPageLayout::Landscape, {595, 420}},   // at 0.50: every size raised
+    {"a3", QPageSize::A3, QPageLayout::Portrait, {842, 1191}},            // at 1.41: larger
+};
+
+// The smallest size a header text prints at on the paper.
+constexpr double kSmallestPrintedSize = 6.0;
 
 struct LongName {
     const char* what;
@@ -16,6 +26,7 @@ struct LongName {
 
 const LongName kNames[] = {
     {"latin", LanguageType::GERMANY, QStringLiteral("Anna-Katharina Müller-Lüdenscheidt-Hohenberg")},   // 40 letters
+    {"latin-longer", LanguageType::GERMANY, QStringLiteral("Maximilian-Alexander Schwarzenberg-Württemberg-Hohenlohe")},
     {"hangul", LanguageType::KOREAN, QStringLiteral("남궁민수아름다운별빛하늘")},                         // 12 syllables
     {"kanji", LanguageType::JAPANESE, QStringLiteral("伊集院静華梨沙絵莉奈")},                              // 10 kanji
 };
@@ -36,7 +47,7 @@ class LongNameTest : public PaperPrintTest {};
 TEST_F(LongNameTest, EveryGlyphOfALongNameStandsInsideItsBox)
 {
     for (const char* kind : {"apg", "hrv", "history"}) {
-        for (const Paper& paper : {kA4, kLetter}) {
+        for (const Paper& paper : kPapers) {
             for (const LongName& c : kNames) {
                 SCOPED_TRACE(std::string(kind) + " on " + paper.name + ", " + c.what);
                 useLanguage(c.language);
@@ -62,6 +73,24 @@ TEST_F(LongNameTest, EveryGlyphOfALongNameStandsInsideItsBox)
                     nameWords.append(word.text);
                 }
                 expectNameOrItsBeginning(nameWords.join(u' '), c.name);
+
+                // The name and the values beside it print at 6 points or more, give or take
+                // the rounding of the PDF's numbers.
+                const std::vector<PageBox> valueBoxes =
+                    history
+                        ? std::vector{HistoryPrintLayout::name, HistoryPrintLayout::gender, HistoryPrintLayout::age}
+                        : std::vector{ReportHeaderLayout::name, ReportHeaderLayout::genderAge, ReportHeaderLayout::date};
+                int valueWords = 0;
+                for (const PageBox& box : valueBoxes) {
+                    const QRectF onSheet = sheetOn(paper.points).mapRect(onPaper(*page, box));
+                    for (const PdfWord& word : words) {
+                        if (!onSheet.contains(word.box.center()))
+                            continue;
+                        ++valueWords;
+                        EXPECT_GE(printedPointSize(word), kSmallestPrintedSize - 0.001) << word.text.toStdString();
+                    }
+                }
+                EXPECT_GE(valueWords, 3);
 
                 if (history) {
                     const QTransform placement = sheetOn(paper.points);

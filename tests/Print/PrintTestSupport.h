@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -227,6 +228,19 @@ inline QList<PdfWord> pdfWords(const QString& path)
                       QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
+}
+
+// The size a word printed in the page font stands at on the paper: poppler's box of a word
+// is as tall as the face's ascent and descent at its size.
+inline double printedPointSize(const PdfWord& word)
+{
+    QImage paper(1, 1, QImage::Format_ARGB32);
+    paper.setDotsPerMeterX(2835);
+    paper.setDotsPerMeterY(2835);
+    const QPainter painter(&paper);
+    constexpr double kMeasured = 100;
+    const QFontMetricsF metrics(ReportPageFrame::pageFontOfSize(painter, kMeasured), &paper);
+    return word.box.height() * kMeasured / (metrics.ascent() + metrics.descent());
 }
 
 // All the words, in reading order, each followed by a space: what a reader searches in.

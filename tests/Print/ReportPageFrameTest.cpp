@@ -65,6 +65,35 @@ TEST_F(PrintTest, FontSizesComeFromTheTablesOrAreFifteenPoints)
     EXPECT_EQ(font.family(), "Noto Sans CJK JP");
 }
 
+TEST_F(PrintTest, TheSmallestReadableSizeIsSixPointsOnTheSheetInWholeUnits)
+{
+    const struct {
+        const char* what;
+        int dotsPerMeter;
+        double scale;
+        double rotation;
+        double size;
+    } cases[] = {
+        {"A4 at 72 dpi", 2835, 1, 0, 6},
+        {"Letter", 2835, 792.0 / 842, 0, 7},   // 6.4 units
+        {"A5", 2835, 420.0 / 595, 0, 9},       // 8.5 units
+        {"A5 landscape", 2835, 420.0 / 842, 0, 13},
+        {"A3", 2835, 1191.0 / 842, 0, 5},
+        {"A4 at 300 dpi, scaled to points", 11811, 300.0 / 72, 0, 6},
+        {"A5 at 300 dpi", 11811, 300.0 / 72 * 420 / 595, 0, 9},
+        {"A5 turned on its side", 2835, 420.0 / 595, 90, 9},
+    };
+    for (const auto& c : cases) {
+        QImage paper(10, 10, QImage::Format_ARGB32);
+        paper.setDotsPerMeterX(c.dotsPerMeter);
+        paper.setDotsPerMeterY(c.dotsPerMeter);
+        QPainter painter(&paper);
+        painter.rotate(c.rotation);
+        painter.scale(c.scale, c.scale);
+        EXPECT_DOUBLE_EQ(ReportPageFrame::smallestReadableSize(painter), c.size) << c.what;
+    }
+}
+
 TEST_F(PrintTest, TheFooterNamesTheInstitutionAndItsTelephone)
 {
     BlankPage page(ReportPageFrame::printFrame(), settings);
