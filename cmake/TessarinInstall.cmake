@@ -3,6 +3,9 @@
 # needs to list it: the desktop entry, the AppStream metadata and the icon in the hicolor theme.
 # CMAKE_INSTALL_PREFIX and DESTDIR are honoured as usual. The folders are bin/ and share/ whatever
 # GNUInstallDirs would say, since the program looks for ../share/tessarin beside its bin/.
+# The run-time files are installed where they are made: the guides by tools/tessarin-guides,
+# the CJK font copies with their licence (LICENSE.txt, which every copy must carry) by
+# tools/tessarin-cjk-fonts, both under share/tessarin/.
 set(TESSARIN_APP_ID org.tessarin.Tessarin)
 set(TESSARIN_DESKTOP_SOURCES ${PROJECT_SOURCE_DIR}/resources/desktop)
 

@@ -157,7 +157,8 @@ TEST(AppFontsTest, TheCutsDrawTheIdeographsButNotTheRadicals)
 TEST(AppFontsTest, AFolderWithoutTheCopiesLoadsNothing)
 {
     QTemporaryDir empty;
-    EXPECT_FALSE(loadCjkFontCopies({empty.path(), empty.filePath(QStringLiteral("missing"))}));
+    EXPECT_EQ(loadCjkFontCopies({empty.path(), empty.filePath(QStringLiteral("missing"))}).outcome,
+              CjkFontCopies::Outcome::NotFound);
 }
 
 } // namespace

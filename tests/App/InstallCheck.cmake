@@ -24,7 +24,8 @@ set(expected
     share/icons/hicolor/scalable/apps/${app_id}.svg
     share/icons/hicolor/256x256/apps/${app_id}.png
     share/tessarin/fonts/NotoSansCJK-Regular.ttc
-    share/tessarin/fonts/NotoSansCJK-Bold.ttc)
+    share/tessarin/fonts/NotoSansCJK-Bold.ttc
+    share/tessarin/fonts/LICENSE.txt)
 foreach(language ko en zh_hans ja de)
     foreach(guide reading_guide op_manual)
         list(APPEND expected share/tessarin/guides/${guide}_${language}.pdf)
@@ -33,6 +34,16 @@ endforeach()
 foreach(file ${expected})
     if(NOT EXISTS ${installed}/${file})
         message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# The font copies go out with their licence and copyright notice (SIL Open Font License,
+# condition 2), and say what was changed in them.
+file(READ ${installed}/share/tessarin/fonts/LICENSE.txt font_licence)
+foreach(part "SIL OPEN FONT LICENSE Version 1.1" "Copyright notice:\n© " "Adobe" "U+2E80-U+2FDF")
+    string(FIND "${font_licence}" "${part}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "share/tessarin/fonts/LICENSE.txt does not hold \"${part}\"")
     endif()
 endforeach()
 
