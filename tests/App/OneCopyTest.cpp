@@ -11,6 +11,7 @@
 #include "PPGResultManager.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
+#include "StoreWorkerProcess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -235,10 +236,7 @@ TEST_F(OneCopyTest, AnEmptyLockAPowerCutLeftIsTakenOverAndASecondCopyBesideThatS
 TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)
 {
     QProcess worker;
-    worker.start(QStringLiteral(TESSARIN_STORE_WORKER), {QStringLiteral("save-loop")});
-    ASSERT_TRUE(worker.waitForStarted()) << worker.errorString().toStdString();
-    ASSERT_TRUE(worker.waitForReadyRead(60000));
-    ASSERT_EQ(worker.readLine(), "saving\n");
+    ASSERT_NO_FATAL_FAILURE(testing::startStoreWorker(worker, {QStringLiteral("save-loop")}, "saving\n"));
 
     // Stop the loop at random moments until it is caught with a save half done, then kill it.
     const qint64 pid = worker.processId();

@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "ModelTestCase.h"
+#include "StoreWorkerProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,10 +95,7 @@ TEST_F(InstanceLockTest, ALockThatNamesNoRunningProcessIsTakenOverUnlessItMayBeA
 TEST_F(InstanceLockTest, ALiveHolderKeepsTheLockWhateverItsFileSays)
 {
     QProcess holder;
-    holder.start(QStringLiteral(TESSARIN_STORE_WORKER), {QStringLiteral("hold-lock")});
-    ASSERT_TRUE(holder.waitForStarted()) << holder.errorString().toStdString();
-    ASSERT_TRUE(holder.waitForReadyRead(60000));
-    ASSERT_EQ(holder.readLine(), "held\n");
+    ASSERT_NO_FATAL_FAILURE(testing::startStoreWorker(holder, {QStringLiteral("hold-lock")}, "held\n"));
 
     InstanceLock lock(m_path);
     dateLockFile(24 * 3600 * 1000);
