@@ -16,7 +16,8 @@ FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent)
 FittedText FittedLabel::shownText() const
 {
     const QRect area = contentsRect();
-    return fitInWidth(composedForDrawing(text()), font(), font().pointSizeF() * smallestScale, area.width(), area.height(), this);
+    return fitInWidth(composedForDrawing(text()), font(), font().pointSizeF() * smallestScale, area.width(),
+                      area.height(), this);
 }
 
 void FittedLabel::paintEvent(QPaintEvent*)

@@ -15,8 +15,9 @@ namespace tessarin {
 inline constexpr std::array<const char*, 4> kPeopleColumnIdentifiers{"userNo", "userName", "userGander",
                                                                      "userBrithday"};
 
-// The text of one cell: the chart ID, the name (composed for drawing), the male text for Male and the female text
-// for every other gender, and the birth date written by the language setting.
+// The text of one cell: the chart ID, the name (composed for drawing), the male text for Male
+// and the female text for every other gender, and the birth date written by the language
+// setting.
 QString peopleCellText(const UserInfo& user, int column, LanguageType language);
 
 class PeopleTableModel : public QAbstractTableModel {

@@ -184,7 +184,7 @@ void HistoryScreenController::willAppear()
 {
     DataContainerSingleton& state = services_.state;
     // The header first: whatever draws next shows this person, never the one of the last visit.
-    showPersonInHeader(state.selectedUserInfo.get());
+    showPersonInHeader(*lbName, *lbGender, state.selectedUserInfo.get());
     setBackgroundImage(localized(backgroundKey()));
     applyButtonImages();
     refreshCaptions();
@@ -205,15 +205,6 @@ void HistoryScreenController::willAppear()
     applyPaging(history::pagingOnShow(std::int64_t(results.size())));
     // One pending fill: leaving and coming back within the delay restarts it.
     loadTimer_.start();
-}
-
-void HistoryScreenController::showPersonInHeader(const UserInfo* person)
-{
-    if (!person)
-        return;   // no one selected: the header keeps what it shows
-    lbName->setText(person->strName);
-    lbGender->setText(localized(person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
-                                                                       : QStringLiteral("IDS_STRING_FEMALE")));
 }
 
 void HistoryScreenController::runPendingLoad()

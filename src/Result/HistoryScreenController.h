@@ -117,7 +117,6 @@ private:
     void buildColumnTitles(int top);
     void buildRows(std::span<const history::HistoryRowSpec> rows, int top, int bottom, qreal titlePoints);
     void buildNavigationButtons();
-    void showPersonInHeader(const UserInfo* person);
     void clearRows();
     void applyPaging(const history::HistoryPaging& paging);
     void setListButtonEnabled(view::QvHoverNSButton& button, QGraphicsOpacityEffect& look, bool enabled);

@@ -7,8 +7,6 @@
 #include "ProgressAlert.h"
 #include "UserInfo.h"
 
-#include <QLabel>
-
 namespace tessarin {
 
 bool isHrvMode(MeasureMode mode)
@@ -139,19 +137,9 @@ void ResultScreenController::selectTab(const QString& identifier)
         ScreenController::selectTab(identifier);
 }
 
-QString ResultScreenController::genderText() const
-{
-    const auto& person = services_.state.selectedUserInfo;
-    return localized(person && person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
-                                                                      : QStringLiteral("IDS_STRING_FEMALE"));
-}
-
 void ResultScreenController::showSelectedPerson()
 {
-    if (const auto& person = services_.state.selectedUserInfo) {
-        lbName->setText(person->strName);
-        lbGender->setText(genderText());
-    }
+    showPersonInHeader(*lbName, *lbGender, services_.state.selectedUserInfo.get());
 }
 
 } // namespace tessarin

@@ -77,7 +77,6 @@ protected:
 
     // Through the services' switch when they have one, else through the tab controller.
     void selectTab(const QString& identifier);
-    QString genderText() const;
     // The selected person's name and gender in the header; with nobody selected it stays
     // empty. Run as the screen appears too, so that its first frame shows the person just
     // selected, never the header of the last visit or an empty one.

@@ -3,6 +3,7 @@
 #include "FittedLabel.h"
 #include "Localize.h"
 #include "NamedImage.h"
+#include "UserInfo.h"
 #include "ViewDrawing.h"
 
 #include <QLabel>
@@ -71,6 +72,15 @@ void ResultScreenBase::refreshCaptions()
 {
     for (const Caption& caption : captions_)
         caption.label->setText(localized(caption.key));
+}
+
+void ResultScreenBase::showPersonInHeader(QLabel& name, QLabel& gender, const UserInfo* person)
+{
+    if (!person)
+        return;
+    name.setText(person->strName);
+    gender.setText(localized(person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
+                                                                    : QStringLiteral("IDS_STRING_FEMALE")));
 }
 
 void ResultScreenBase::paintEvent(QPaintEvent*)

@@ -15,6 +15,8 @@ class QLabel;
 
 namespace tessarin {
 
+class UserInfo;
+
 inline constexpr QSize kResultDesignSize{1366, 768};
 
 class ResultScreenBase : public ScreenController {
@@ -41,6 +43,9 @@ protected:
     QLabel* addCaption(const QString& key, const QRect& design, qreal fontPoints,
                        Qt::Alignment alignment = Qt::AlignLeft, bool bold = true);
     void refreshCaptions();
+    // The person's name and gender into the header's two labels; with nobody they keep what
+    // they show.
+    static void showPersonInHeader(QLabel& name, QLabel& gender, const UserInfo* person);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
