@@ -1,6 +1,5 @@
 #include "BackupPeopleModel.h"
 
-#include "Localize.h"
 #include "PPGResultInfo.h"
 #include "TextComposition.h"
 
@@ -12,8 +11,7 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
     case 0: return person.strID;
     case 1: return view::composedForDrawing(person.strName);
     case 2:
-        return person.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
-                                                     : localized(QStringLiteral("IDS_STRING_FEMALE"));
+        return genderText(person.genderType);
     case 3: return resultDayText(person.birthDate(), language);
     case 4:
         if (!person.measureTime)

@@ -56,7 +56,7 @@ void MeasureViewController::willAppear()
 
     if (const auto& person = services_.state.selectedUserInfo) {
         lbName_->setText(person->strName);
-        lbGender_->setText(text(person->genderType == GanderType::Male ? "IDS_STRING_MALE" : "IDS_STRING_FEMALE"));
+        lbGender_->setText(genderText(person->genderType));
     }
 
     if (auto player = loadSoundEffect(text("st_audio_ready_effect"), QLatin1String(kSoundType)))

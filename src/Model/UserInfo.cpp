@@ -1,6 +1,7 @@
 #include "UserInfo.h"
 
 #include "Clock.h"
+#include "Localize.h"
 
 namespace tessarin {
 
@@ -17,6 +18,12 @@ QDate UserInfo::birthDate() const
 std::int64_t UserInfo::age() const
 {
     return std::int64_t(Clock::now().date().year()) - yearBirth;
+}
+
+QString genderText(GanderType gender)
+{
+    return localized(gender == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
+                                                : QStringLiteral("IDS_STRING_FEMALE"));
 }
 
 } // namespace tessarin

@@ -39,4 +39,8 @@ public:
     std::int64_t age() const;
 };
 
+// A person's gender as the screens, tables and pages write it, in the current language: the
+// male text for Male, the female text for every other gender.
+QString genderText(GanderType gender);
+
 } // namespace tessarin

@@ -14,8 +14,7 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
     case 1:
         return view::composedForDrawing(user.strName);
     case 2:
-        return user.genderType == GanderType::Male ? localized(QStringLiteral("IDS_STRING_MALE"))
-                                                   : localized(QStringLiteral("IDS_STRING_FEMALE"));
+        return genderText(user.genderType);
     case 3:
         return resultDayText(user.birthDate(), language);
     default:

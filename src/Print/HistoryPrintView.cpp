@@ -125,7 +125,7 @@ void HistoryPrintView::drawHeader(QPainter& painter) const
     drawCentredText(painter, localized(QStringLiteral("IDS_DTITLE_AGE")), HistoryPrintLayout::ageTitle, title);
     drawPersonName(painter, userInfo->strName, HistoryPrintLayout::name);
     const TextStyle sexAge{headerFont(painter, QLatin1String(pagekeys::userSexAge))};
-    drawCentredText(painter, genderText(*userInfo), HistoryPrintLayout::gender, sexAge);
+    drawCentredText(painter, genderText(userInfo->genderType), HistoryPrintLayout::gender, sexAge);
     drawCentredText(painter, QString::number(userInfo->age()), HistoryPrintLayout::age, sexAge);
 }
 

@@ -209,12 +209,6 @@ void ReportPageFrame::drawImage(QPainter& painter, const QString& imageName, con
         painter.drawImage(target, image);
 }
 
-QString ReportPageFrame::genderText(const UserInfo& person)
-{
-    return localized(person.genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
-                                                           : QStringLiteral("IDS_STRING_FEMALE"));
-}
-
 void ReportPageFrame::drawPersonName(QPainter& painter, const QString& name, const PageBox& box) const
 {
     drawCentredText(painter, view::composedForDrawing(name), box,
@@ -224,7 +218,7 @@ void ReportPageFrame::drawPersonName(QPainter& painter, const QString& name, con
 void ReportPageFrame::drawReportHeader(QPainter& painter, const UserInfo& person, const PPGResultInfo& result) const
 {
     drawPersonName(painter, person.strName, ReportHeaderLayout::name);
-    drawCentredText(painter, genderText(person) + QStringLiteral(" / ") + QString::number(person.age()),
+    drawCentredText(painter, genderText(person.genderType) + QStringLiteral(" / ") + QString::number(person.age()),
                     ReportHeaderLayout::genderAge, {headerFont(painter, QLatin1String(pagekeys::userSexAge))});
     drawCentredText(painter, reportDateText(result.resultTime), ReportHeaderLayout::date,
                     {headerFont(painter, QLatin1String(pagekeys::resultTime))});

@@ -164,9 +164,6 @@ protected:
         painter.restore();
     }
 
-    // The gender text of the header.
-    static QString genderText(const UserInfo& person);
-
 private:
     QRectF frame_;
     std::shared_ptr<const SetInfo> settings_;

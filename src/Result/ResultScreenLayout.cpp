@@ -79,8 +79,7 @@ void ResultScreenBase::showPersonInHeader(QLabel& name, QLabel& gender, const Us
     if (!person)
         return;
     name.setText(person->strName);
-    gender.setText(localized(person->genderType == GanderType::Male ? QStringLiteral("IDS_STRING_MALE")
-                                                                    : QStringLiteral("IDS_STRING_FEMALE")));
+    gender.setText(genderText(person->genderType));
 }
 
 void ResultScreenBase::paintEvent(QPaintEvent*)
