@@ -33,9 +33,6 @@ using sim::SensorSimulator;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 60s;
-// How long a held sensor stays held unless the test lets go: a window that waited for the
-// line to take its bytes would stall that long instead of hanging the suite.
-constexpr std::chrono::milliseconds kHoldLimit = 12s;
 const std::vector<std::uint8_t> kEnd{0xAA};
 
 // Lets the event loop run for a while (notifications that must not come).
@@ -270,7 +267,7 @@ TEST_F(SerialWindowTest, ChoosingAnotherPortWhileTheLineIsFullShowsTheOldOneClos
     emit w.portPopup().activated(0);
     w.openCloseButton().click();
     ASSERT_TRUE(waitUntil([&] { return w.openCloseButton().text() == QLatin1String("Close"); }, kWait));
-    testing::HeldReading held(sensor, kHoldLimit);
+    testing::HeldReading held(sensor, testing::kHoldLimit);
     ASSERT_NE(w.serialPort(), nullptr) << "the window lost its port";
     w.serialPort()->sendData(QByteArray(256 * 1024, char(0x70)));   // more than the line holds
 

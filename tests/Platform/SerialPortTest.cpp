@@ -34,15 +34,14 @@ using sim::SensorSimulator;
 using testing::EventLoopWatch;
 using testing::fastCounter;
 using testing::HeldReading;
+using testing::kHoldLimit;
 using testing::packetBytes;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
 constexpr std::chrono::milliseconds kQuietPeriod = 300ms;
 // A sensor slow to read is let go by the test once its sends have returned, or by itself after
-// kHoldLimit: a send, close or event loop that waited for the line to take its bytes would
-// keep the test from letting go, and so stall for the whole limit.
-constexpr std::chrono::milliseconds kHoldLimit = 12s;
+// kHoldLimit (SensorLineHelpers.h).
 // The longest the main thread may go without its event loop while the line is slow: well
 // below the stall of such a wait, and about four times the longest a sound program was seen
 // to go without it on a heavily loaded machine (1 s).

@@ -33,6 +33,11 @@ inline std::vector<std::uint8_t> packetBytes(const std::vector<sim::SensorPacket
     return bytes;
 }
 
+// How long a held sensor stays held unless the test lets go: a send, close or event loop that
+// waited for the line to take its bytes would keep the test from letting go, and so stall for
+// the whole limit, instead of hanging the suite.
+inline constexpr std::chrono::milliseconds kHoldLimit = std::chrono::seconds(12);
+
 // Holds the sensor's reading until release(), or until `limit` has passed without one. A
 // host whose send or event loop waits for the line to take its bytes never gets to release()
 // itself: the line then stays full for the whole limit, and the wait takes that long.
