@@ -37,6 +37,9 @@ struct Paper {
     QSizeF points;   // as the sheet lies
 };
 
+// The paper the sheet is laid out on, where it prints as it is.
+inline const Paper kA4{"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}};
+
 // Where a point of the A4 sheet (595 x 842) lands on `paper`: scaled to fit, centred.
 inline QTransform sheetOn(const QSizeF& paper)
 {

@@ -6,8 +6,6 @@
 namespace tessarin::testing {
 namespace {
 
-const Paper kA4{"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}};
-
 const QString kComposed = QStringLiteral("Nguyễn Thị Ánh Tuyết");
 // As some systems hand it over: each letter followed by its marks, U+0301, U+0302, U+0303
 // and U+0323.

@@ -8,7 +8,7 @@ namespace tessarin::testing {
 namespace {
 
 const Paper kPapers[] = {
-    {"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}},
+    kA4,
     {"letter", QPageSize::Letter, QPageLayout::Portrait, {612, 792}},
     {"a5", QPageSize::A5, QPageLayout::Portrait, {420, 595}},             // the sheet at 0.71
     {"a5-landscape", QPageSize::A5, QPageLayout::Landscape, {595, 420}},   // at 0.50: every size raised

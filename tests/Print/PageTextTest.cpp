@@ -6,8 +6,6 @@
 namespace tessarin::testing {
 namespace {
 
-const Paper kA4{"a4", QPageSize::A4, QPageLayout::Portrait, {595, 842}};
-
 class PageTextTest : public PaperPrintTest {};
 
 TEST_F(PageTextTest, NoPageReadsBackARadicalItDidNotPrint)
