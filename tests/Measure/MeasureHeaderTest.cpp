@@ -1,5 +1,5 @@
-// The person in the measurement screen's header: a long name in German and Korean stands
-// whole or ends with "…" inside its panel, never cut through a letter or drawn over the
+// The person in the measurement screen's header: a long name in German, Korean and Japanese
+// stands whole or ends with "…" inside its panel, never cut through a letter or drawn over the
 // gender; a name typed with separate accent marks is drawn as its composed form is.
 #include "AppFonts.h"
 #include "FittedLabel.h"
