@@ -1,6 +1,8 @@
 // Builds and runs the application. Two commands work without a display: `--version` and
 // `--set-delete-password`; without a display the program says so and ends with an error.
-// A second start on a data folder that a running copy holds says so and ends with exit code 3.
+// A second start on a data folder that a running copy holds says so and ends with exit code 3;
+// a data folder this account cannot write, or a lock it cannot remove, is told and the start
+// ends with exit code 4.
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kNoDisplayExit = 1;
 constexpr int kAlreadyRunningExit = 3;
+constexpr int kCannotStartExit = 4;
 
 void printUsage(std::FILE* out)
 {
@@ -123,10 +126,19 @@ int main(int argc, char** argv)
     tessarin::startUp();
     tessarin::applyInterfaceFont(tessarin::Localize::currentLanguage());
 
+    // Before anything is made in it: the lock's path below makes the folder.
+    if (!tessarin::checkDataFolderAccess())
+        return kCannotStartExit;
     // Held until the process ends: a second copy on the same data folder stops here.
     tessarin::InstanceLock dataFolderLock(tessarin::instanceLockPath());
-    if (!tessarin::claimDataFolder(dataFolderLock))
+    switch (tessarin::claimDataFolder(dataFolderLock)) {
+    case tessarin::StartDecision::GoOn:
+        break;
+    case tessarin::StartDecision::AlreadyRunning:
         return kAlreadyRunningExit;
+    case tessarin::StartDecision::CannotStart:
+        return kCannotStartExit;
+    }
 
     const tessarin::DeletePasswordStore passwords;
     tessarin::Application application({

@@ -1,8 +1,10 @@
 #include "StartupWork.h"
 
+#include "AccountName.h"
 #include "Alert.h"
 #include "AtomicFile.h"
 #include "DataFolder.h"
+#include "DataFolderAccess.h"
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "SetInfo.h"
@@ -12,26 +14,66 @@
 
 namespace tessarin {
 
-bool claimDataFolder(InstanceLock& lock)
+namespace {
+
+void tellOperator(const QString& text)
 {
-    switch (lock.acquire()) {
-    case InstanceLock::Outcome::Held:
-        return true;
-    case InstanceLock::Outcome::Failed:
-        std::fprintf(stderr, "tessarin: could not make the lock %s; another copy on this data folder is not kept out\n",
-                     qPrintable(lock.path()));
-        return true;
-    case InstanceLock::Outcome::HeldByAnother:
-        break;
-    }
-    if (const auto holder = lock.holderProcess())
-        std::fprintf(stderr, "tessarin: the data folder is in use by process %lld\n", static_cast<long long>(*holder));
     platform::Alert alert;
-    alert.informativeText = localized(QLatin1String(kAlreadyRunningKey));
+    alert.informativeText = text;
     alert.alertStyle = platform::AlertStyle::Warning;
     alert.addButton(QStringLiteral("OK"));
     alert.runModal();
+}
+
+} // namespace
+
+bool checkDataFolderAccess()
+{
+    const std::optional<DataFolderProblem> problem = dataFolderProblem();
+    if (!problem)
+        return true;
+    if (problem->notAFolder) {
+        std::fprintf(stderr, "tessarin: %s, where the data belongs, is not a folder\n", qPrintable(problem->path));
+        tellOperator(localizedFormat(QLatin1String(kDataFolderNotAFolderKey), {problem->path}));
+        return false;
+    }
+    std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s\n",
+                 qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner));
+    tellOperator(localizedFormat(QLatin1String(kDataFolderNotWritableKey),
+                                 {problem->path, problem->reason, problem->owner, thisAccountName()}));
     return false;
+}
+
+StartDecision claimDataFolder(InstanceLock& lock)
+{
+    switch (lock.acquire()) {
+    case InstanceLock::Outcome::Held:
+        return StartDecision::GoOn;
+    case InstanceLock::Outcome::Failed:
+        std::fprintf(stderr, "tessarin: could not make the lock %s (%s); another copy on this data folder is not kept out\n",
+                     qPrintable(lock.path()), qPrintable(lock.problem().reason));
+        return StartDecision::GoOn;
+    case InstanceLock::Outcome::Refused: {
+        const InstanceLock::Problem& problem = lock.problem();
+        std::fprintf(stderr, "tessarin: the lock %s cannot be removed (%s); it belongs to %s\n",
+                     qPrintable(lock.path()), qPrintable(problem.reason), qPrintable(problem.owner));
+        tellOperator(problem.ownedByAnotherAccount
+                         ? localizedFormat(QLatin1String(kLockOfAnotherAccountKey),
+                                           {lock.path(), problem.owner, problem.reason})
+                         : localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason}));
+        return StartDecision::CannotStart;
+    }
+    case InstanceLock::Outcome::HeldByAnother:
+        break;
+    }
+    const std::optional<qint64> holder = lock.holderProcess();
+    if (holder)
+        std::fprintf(stderr, "tessarin: the data folder is in use by process %lld\n", static_cast<long long>(*holder));
+    else
+        std::fputs("tessarin: the data folder is in use by another process\n", stderr);
+    tellOperator(holder ? localizedFormat(QLatin1String(kAlreadyRunningAsKey), {*holder})
+                        : localized(QLatin1String(kAlreadyRunningKey)));
+    return StartDecision::AlreadyRunning;
 }
 
 void prepareStores(UserManager& people)

@@ -1,11 +1,13 @@
 #pragma once
 // What happens once at every start, before any screen is used, in this order:
-//   1. the data folder is claimed for this process (one running copy per data folder);
-//   2. the stores are prepared: a data folder open to other users is narrowed to its owner,
+//   1. the data folder is checked: one this account cannot write (or something other than a
+//      folder in its place) is told, with its owner and what to do, and the start ends;
+//   2. the data folder is claimed for this process (one running copy per data folder);
+//   3. the stores are prepared: a data folder open to other users is narrowed to its owner,
 //      the leftovers of saves a crash interrupted are removed, and the people table is made
 //      (the store prints its "already exists" error on every start after the first, and
 //      start-up goes on) before any screen asks for people;
-//   3. a serial port is chosen when the settings name none.
+//   4. a serial port is chosen when the settings name none.
 //
 // The chosen port stays in memory: it reaches the settings archive only when the settings
 // screen saves, and the measurement screen reads it from memory in the meantime.
@@ -26,11 +28,28 @@ using PortLister = std::function<QList<SerialPortEntry>()>;
 
 inline constexpr char kAutomaticPortPrefix[] = "usbserial";
 inline constexpr char kAlreadyRunningKey[] = "IDS_ALREADY_RUNNING";
+inline constexpr char kAlreadyRunningAsKey[] = "IDS_ALREADY_RUNNING_AS";
+inline constexpr char kLockOfAnotherAccountKey[] = "IDS_LOCK_OF_ANOTHER_ACCOUNT";
+inline constexpr char kLockCannotBeRemovedKey[] = "IDS_LOCK_CANNOT_BE_REMOVED";
+inline constexpr char kDataFolderNotWritableKey[] = "IDS_DATA_FOLDER_NOT_WRITABLE";
+inline constexpr char kDataFolderNotAFolderKey[] = "IDS_DATA_FOLDER_NOT_A_FOLDER";
 
-// True when this process may go on: it holds `lock` now, or no lock could be made at all
-// (said on stderr; the stores then report their own failures). False after telling the
-// operator that another copy is running on this data folder; the start then ends.
-bool claimDataFolder(InstanceLock& lock);
+enum class StartDecision {
+    GoOn,             // this process holds the data folder, or no lock could be made at all
+    AlreadyRunning,   // a running copy holds it; the operator was told
+    CannotStart,      // the operator was told what keeps the program out and what to do
+};
+
+// True when this account can keep its data in the data folder. Otherwise tells the operator
+// (an alert naming the folder, its owner and what to do; the same on stderr) and answers
+// false: nothing has been made or written then, here or anywhere else.
+bool checkDataFolderAccess();
+
+// Takes the data folder for this process. GoOn also when no lock could be made at all (said
+// on stderr; the stores then report their own failures). AlreadyRunning after telling the
+// operator which process holds it; CannotStart after telling what stands at the lock's name
+// that this account cannot remove. The start ends on both.
+StartDecision claimDataFolder(InstanceLock& lock);
 
 // Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's
 // leftovers from the data folders, then makes the people table.

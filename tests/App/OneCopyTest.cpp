@@ -12,17 +12,14 @@
 #include "ShellTestCase.h"
 #include "StartupWork.h"
 #include "StoreWorkerProcess.h"
+#include "VncKeyboard.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
-#include <QtEndian>
 
 #include <gmock/gmock.h>
 
@@ -89,8 +86,9 @@ TEST_F(OneCopyTest, FirstStartPrintsTheTableLineBeforeAnyScreenAsksForPeople)
 
     ConsoleCapture console;
     // As main() does it.
+    ASSERT_TRUE(checkDataFolderAccess());
     InstanceLock lock(instanceLockPath());
-    ASSERT_TRUE(claimDataFolder(lock));
+    ASSERT_EQ(claimDataFolder(lock), StartDecision::GoOn);
     people = std::make_unique<UserManager>(databasePath());
     state = std::make_unique<DataContainerSingleton>();
     Application application(services());
@@ -111,83 +109,22 @@ TEST_F(OneCopyTest, ASecondStartIsRefusedWhileTheFirstRunsAndTakesOverOnceItIsKi
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(startHoldingCopy(first));
     InstanceLock second(instanceLockPath());
-    EXPECT_FALSE(claimDataFolder(second));
+    EXPECT_EQ(claimDataFolder(second), StartDecision::AlreadyRunning);
     EXPECT_FALSE(second.isHeld());
     ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.shown()[0].informativeText, localized(QStringLiteral("IDS_ALREADY_RUNNING")));
+    // The alert names the copy that runs.
+    EXPECT_EQ(alerts.shown()[0].informativeText,
+              localizedFormat(QStringLiteral("IDS_ALREADY_RUNNING_AS"), {first.processId()}));
+    EXPECT_THAT(alerts.shown()[0].informativeText.toStdString(), ::testing::HasSubstr(std::to_string(first.processId())));
     EXPECT_EQ(alerts.shown()[0].buttonTitles, QStringList{"OK"});
 
     // kill -9 leaves the lock file behind; the next start takes it over without a word.
     first.kill();
     first.waitForFinished();
     ASSERT_TRUE(QFile::exists(instanceLockPath()));
-    EXPECT_TRUE(claimDataFolder(second));
+    EXPECT_EQ(claimDataFolder(second), StartDecision::GoOn);
     EXPECT_TRUE(second.isHeld());
     EXPECT_EQ(alerts.shown().size(), 1u);
-}
-
-// The keyboard of a copy that runs on Qt's VNC screen (QT_QPA_PLATFORM=vnc:port=<port>):
-// the RFB 3.3 handshake without authentication, then RFB key events, keys named by their X
-// keysyms. A key pressed while the copy shows no window goes nowhere.
-class VncKeyboard {
-public:
-    static constexpr quint32 kReturn = 0xff0d;
-
-    // Tries until the copy's screen takes the connection or the deadline passes.
-    bool connect(quint16 port, const QDeadlineTimer& deadline)
-    {
-        while (!deadline.hasExpired()) {
-            m_socket.connectToHost(QHostAddress::LocalHost, port);
-            if (m_socket.waitForConnected(1000) && handshake())
-                return true;
-            m_socket.abort();
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    void press(quint32 keysym)
-    {
-        for (const quint8 down : {1, 0}) {
-            char event[8] = {4, char(down), 0, 0};   // KeyEvent, down flag, padding
-            qToBigEndian(keysym, event + 4);
-            m_socket.write(event, sizeof event);
-        }
-        m_socket.waitForBytesWritten(1000);
-    }
-
-private:
-    QByteArray readExactly(qint64 size)
-    {
-        QByteArray bytes;
-        while (bytes.size() < size && (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(5000)))
-            bytes += m_socket.read(size - bytes.size());
-        return bytes;
-    }
-
-    bool handshake()
-    {
-        if (!readExactly(12).startsWith("RFB "))
-            return false;
-        m_socket.write("RFB 003.003\n");
-        const QByteArray security = readExactly(4);   // 1: none
-        if (security.size() != 4 || qFromBigEndian<quint32>(security.constData()) != 1)
-            return false;
-        m_socket.write("\x01", 1);   // ClientInit: share the screen
-        const QByteArray init = readExactly(24);   // width, height, pixel format, name length
-        if (init.size() != 24)
-            return false;
-        const quint32 nameLength = qFromBigEndian<quint32>(init.constData() + 20);
-        return readExactly(nameLength).size() == qint64(nameLength);
-    }
-
-    QTcpSocket m_socket;
-};
-
-quint16 freeLocalPort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // A power cut between the lock file's making and its writing leaves it empty. The next start
@@ -204,7 +141,7 @@ TEST_F(OneCopyTest, AnEmptyLockAPowerCutLeftIsTakenOverAndASecondCopyBesideThatS
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(startHoldingCopy(first));
 
-    const quint16 port = freeLocalPort();
+    const quint16 port = testing::freeLocalPort();
     ASSERT_NE(port, 0);
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -212,17 +149,7 @@ TEST_F(OneCopyTest, AnEmptyLockAPowerCutLeftIsTakenOverAndASecondCopyBesideThatS
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
     ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
-    VncKeyboard keyboard;
-    const QDeadlineTimer deadline(60000);
-    EXPECT_TRUE(keyboard.connect(port, deadline)) << "the second copy's screen never took a connection";
-    // Return until the alert is up and takes it.
-    while (!second.waitForFinished(200) && !deadline.hasExpired())
-        keyboard.press(VncKeyboard::kReturn);
-    if (second.state() != QProcess::NotRunning) {
-        second.kill();
-        second.waitForFinished();
-        ADD_FAILURE() << "the second copy never ended";
-    }
+    EXPECT_TRUE(testing::answerAlertsUntilItEnds(second, port)) << "the second copy never ended";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 3);
     EXPECT_THAT(second.readAllStandardError().toStdString(),
@@ -270,7 +197,7 @@ TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)
     EXPECT_EQ(listed(), measurements);
 
     InstanceLock lock(instanceLockPath());
-    ASSERT_TRUE(claimDataFolder(lock));
+    ASSERT_EQ(claimDataFolder(lock), StartDecision::GoOn);
     Application application(services());
     EXPECT_EQ(temporaryFiles(), QStringList{}) << left.join(' ').toStdString();
     EXPECT_EQ(listed(), measurements);

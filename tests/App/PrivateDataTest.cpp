@@ -53,8 +53,9 @@ protected:
     // As main() starts.
     void start()
     {
+        ASSERT_TRUE(checkDataFolderAccess());
         lock = std::make_unique<InstanceLock>(instanceLockPath());
-        ASSERT_TRUE(claimDataFolder(*lock));
+        ASSERT_EQ(claimDataFolder(*lock), StartDecision::GoOn);
         people = std::make_unique<UserManager>(databasePath());
         state = std::make_unique<DataContainerSingleton>();
         application = std::make_unique<Application>(services());
@@ -188,7 +189,7 @@ TEST_F(PrivateDataTest, AModeThatCannotBeChangedIsToldAndTheStartGoesOn)
 
     ConsoleCapture console;
     InstanceLock readOnly(instanceLockPath());
-    EXPECT_TRUE(claimDataFolder(readOnly));   // no lock can be made; the start goes on
+    EXPECT_EQ(claimDataFolder(readOnly), StartDecision::GoOn);   // no lock can be made; the start goes on
     people = std::make_unique<UserManager>(databasePath());
     state = std::make_unique<DataContainerSingleton>();
     Application started(services());

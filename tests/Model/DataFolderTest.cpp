@@ -1,8 +1,12 @@
 #include "DataFolder.h"
 
+#include "AccountName.h"
 #include "Console.h"
+#include "DataFolderAccess.h"
 #include "ModelTestCase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -90,6 +94,32 @@ TEST_F(DataFolderTest, CreateDirectoryWithoutIntermediatesNeedsTheParent)
     EXPECT_FALSE(QFileInfo(product()).exists());
     EXPECT_TRUE(createDirectoryInSearchPath("Tessarin/Data", true, QStandardPaths::DocumentsLocation));
     EXPECT_TRUE(QFileInfo(product() + "/Data").isDir());
+}
+
+TEST_F(DataFolderTest, AFileWhereTheProductFolderBelongsIsNamedAndLeftAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(documentsFolderPath()));
+    const QString product = documentsFolderPath() + QStringLiteral("/Tessarin");
+    {
+        QFile file(product);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    }
+    const auto problem = dataFolderProblem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->path, product);
+    EXPECT_TRUE(problem->notAFolder);
+    EXPECT_EQ(problem->owner, thisAccountName());
+    EXPECT_TRUE(QFileInfo(product).isFile());
+}
+
+TEST_F(DataFolderTest, AFolderThisAccountCanWriteHasNoProblemMadeOrNot)
+{
+    EXPECT_EQ(dataFolderProblem(), std::nullopt);   // nothing made yet
+    EXPECT_FALSE(QFileInfo::exists(productFolderLocation()));
+    ConsoleCapture quiet;
+    dataFolderPath();
+    EXPECT_EQ(dataFolderProblem(), std::nullopt);
 }
 
 } // namespace

@@ -2,15 +2,21 @@
 // that cannot be removed. Root is not refused any of these, so as root the cases skip here
 // and the test command runs them again as an unprivileged user (FilePermissionsAsAnotherUser,
 // tests/Model/run-as-unprivileged.sh); they are checked on every run either way.
+#include "AccountName.h"
 #include "Console.h"
 #include "DataFolder.h"
+#include "DataFolderAccess.h"
+#include "InstanceLock.h"
 #include "ModelTestCase.h"
 #include "PPGResultInfo.h"
 #include "PPGResultManager.h"
 #include "SettingsArchive.h"
 #include "UserInfo.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -113,6 +119,78 @@ TEST_F(FilePermissionTest, NothingIsSavedIntoAReadOnlyFolderAndNothingIsLeftTher
     EXPECT_EQ(info.loadComment(), "kept");
     EXPECT_EQ(readFile(settings), settingsBefore);
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"a22500b7c20240305d0910e2f.ini"});
+}
+
+// Unreadable, a lock file names nobody: the kernel's list of locks tells whether a copy
+// holds it. A copy that ended leaves it to be taken over; a live one keeps it, and is named.
+TEST_F(FilePermissionTest, AnUnreadableLockIsTakenOverUnlessALiveCopyHoldsIt)
+{
+    const QString path = instanceLockPath();
+    {
+        InstanceLock live(path);
+        ASSERT_EQ(live.acquire(), InstanceLock::Outcome::Held);
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+        InstanceLock second(path);
+        EXPECT_EQ(second.acquire(), InstanceLock::Outcome::HeldByAnother);
+        EXPECT_EQ(second.holderProcess(), QCoreApplication::applicationPid());
+    }
+    ASSERT_TRUE(writeFile(path, "2147483646\n"));
+    {
+        QFile dated(path);
+        ASSERT_TRUE(dated.open(QIODevice::Append));
+        ASSERT_TRUE(dated.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    InstanceLock next(path);
+    EXPECT_EQ(next.acquire(), InstanceLock::Outcome::Held);
+    EXPECT_TRUE(readFile(path).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+// A leftover that cannot be removed keeps the start out, with the reason: never "held by
+// another", since no copy runs.
+TEST_F(FilePermissionTest, ALockThatCannotBeRemovedIsRefusedWithItsOwner)
+{
+    const QString path = instanceLockPath();
+    ASSERT_TRUE(writeFile(path, "2147483646\n"));
+    const auto guard = readOnly(product());
+    InstanceLock lock(path);
+    EXPECT_EQ(lock.acquire(), InstanceLock::Outcome::Refused);
+    EXPECT_EQ(lock.problem().reason, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(lock.problem().owner, thisAccountName());
+    EXPECT_FALSE(lock.problem().ownedByAnotherAccount);
+    EXPECT_EQ(readFile(path), "2147483646\n");
+}
+
+// A data folder that this account cannot write is found before anything is made: the folder
+// that is in the way is named, whichever it is.
+TEST_F(FilePermissionTest, ADataFolderThisAccountCannotWriteIsNamed)
+{
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    {
+        const auto guard = readOnly(data);
+        const auto problem = dataFolderProblem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->path, dataFolderLocation());
+        EXPECT_EQ(problem->owner, thisAccountName());
+        EXPECT_EQ(problem->reason, denied);
+    }
+    {
+        const auto guard = readOnly(product());
+        const auto problem = dataFolderProblem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->path, productFolderLocation());
+    }
+    // Missing, the product folder would be made in Documents.
+    ASSERT_TRUE(QDir(product()).removeRecursively());
+    {
+        const auto guard = readOnly(documentsFolderPath());
+        const auto problem = dataFolderProblem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->path, documentsFolderPath());
+        EXPECT_FALSE(problem->notAFolder);
+    }
+    EXPECT_FALSE(QFileInfo::exists(product()));
+    EXPECT_EQ(dataFolderProblem(), std::nullopt);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 //                                          it is killed; prints "saving" after the first
 //   tessarin_store_worker hold-lock        claims the data folder and prints "held" (or
 //                                          "refused"), then waits until it is killed
+//   tessarin_store_worker claim-lock       claims the data folder once, prints the outcome
+//                                          ("held", "in use", "refused" or "failed") and the
+//                                          claim's milliseconds, and ends
 //
 // The stores' own console lines are silenced: stdout carries only the lines above.
 #include "Console.h"
@@ -20,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -96,6 +100,19 @@ int insertPeople(int count, int pauseMilliseconds)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
+int claimLockOnce()
+{
+    InstanceLock lock(instanceLockPath());
+    QElapsedTimer timer;
+    timer.start();
+    const InstanceLock::Outcome outcome = lock.acquire();
+    const qint64 elapsed = timer.elapsed();
+    constexpr const char* kOutcomes[] = {"held", "in use", "refused", "failed"};
+    std::printf("%s %lld\n", kOutcomes[static_cast<int>(outcome)], static_cast<long long>(elapsed));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +126,8 @@ int main(int argc, char** argv)
         saveForever();
     if (mode == "hold-lock")
         holdLock();
-    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock\n", argv[0]);
+    if (mode == "claim-lock")
+        return claimLockOnce();
+    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock | claim-lock\n", argv[0]);
     return 2;
 }
