@@ -98,7 +98,7 @@ protected:
         }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TESSARIN_CJK_FONT_PROBE), arguments);
-        // A sound probe takes about a second; the bound only keeps a hung one from stalling the suite.
+        // A probe that works takes about a second; the bound only keeps a hung one from stalling the suite.
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
@@ -204,22 +204,25 @@ TEST_F(CjkFontCopiesTest, ACopyThatDoesNotLoadIsNamedAndNeitherCopyDraws)
 
 TEST_F(CjkFontCopiesTest, WithoutTheSystemsNotoCjkADamagedCopyLeavesNoCjkFace)
 {
-    const QString folder = copiesFolder(QStringLiteral("fonts"));
-    const QString regular = QDir(folder).filePath(kRegular);
-    QFile::remove(regular);
-    writeCutCopy(regular, 1 << 20);
+    // The regular copy loads first: a damaged bold one leaves it loaded, to be removed again.
+    for (const QString& damagedCopy : {kRegular, kBold}) {
+        SCOPED_TRACE(damagedCopy.toStdString());
+        const QString folder = copiesFolder(QFileInfo(damagedCopy).baseName());
+        const QString damaged = QDir(folder).filePath(damagedCopy);
+        QFile::remove(damaged);
+        writeCutCopy(damaged, 1 << 20);
 
-    const ProbeRun run = probe(folder, SystemFaces::None);
-    EXPECT_EQ(startUpLines(run),
-              QStringList({QStringLiteral("tessarin: the copies of the CJK fonts are not used: %1 is cut short (its tables "
-                                          "run past its end).")
-                               .arg(regular),
-                           QStringLiteral("tessarin: no Noto Sans CJK font found; Korean, Chinese and Japanese texts may "
-                                          "not show.")}))
-        << run.errors.toStdString();
-    // The bold copy, loaded before the regular one failed, is gone again.
-    for (const Drawing& d : run.drawings)
-        EXPECT_FALSE(d.drawnBy.startsWith(QLatin1String("Noto Sans CJK"))) << d;
+        const ProbeRun run = probe(folder, SystemFaces::None);
+        EXPECT_EQ(startUpLines(run),
+                  QStringList({QStringLiteral("tessarin: the copies of the CJK fonts are not used: %1 is cut short (its "
+                                              "tables run past its end).")
+                                   .arg(damaged),
+                               QStringLiteral("tessarin: no Noto Sans CJK font found; Korean, Chinese and Japanese texts "
+                                              "may not show.")}))
+            << run.errors.toStdString();
+        for (const Drawing& d : run.drawings)
+            EXPECT_FALSE(d.drawnBy.startsWith(QLatin1String("Noto Sans CJK"))) << d;
+    }
 }
 
 } // namespace

@@ -85,6 +85,11 @@ TEST_F(MeasureHeaderTest, ANameWithSeparateAccentMarksIsDrawnAsItsComposedForm)
     const QImage asComposed = showPerson(composed, GanderType::Female).lbName()->grab().toImage();
     MeasureViewController& measure = showPerson(decomposed, GanderType::Female);
     EXPECT_EQ(measure.lbName()->grab().toImage(), asComposed);
+    // At this size Qt's layout composes the marks by itself, so the pixels alone would not
+    // tell a label that leaves them separate: the text it draws must be the composed one.
+    const auto* fitted = dynamic_cast<view::FittedLabel*>(measure.lbName());
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->shownText().text, composed);
     EXPECT_EQ(measure.lbName()->text(), decomposed);   // as typed
     EXPECT_EQ(state.selectedUserInfo->strName, decomposed);
 }
