@@ -1,8 +1,12 @@
 // The backup window as the operator uses it: its reset state, each filter on its own over
-// the real people store, the year and date rules through the controls, the selection, the
-// OK button, and a reopened window starting afresh.
+// the real people store, the year and date rules through the controls, long names in the
+// table, the selection, the OK button, and
+// a reopened window starting afresh.
+#include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
+#include "DrawnText.h"
 #include "ExportTestSupport.h"
+#include "LabelInk.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
 #include "TimeZoneScope.h"
@@ -18,8 +22,34 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <set>
+
 namespace tessarin::testing {
 namespace {
+
+// What a cell of a view draws: its runs of text joined in reading order, and on how many
+// lines (baselines) they stand.
+struct CellText {
+    QString text;
+    std::size_t lines = 0;
+};
+
+CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
+{
+    std::erase_if(runs, [&](const DrawnRun& run) { return !cell.contains(run.baseline.toPoint()); });
+    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
+        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
+    });
+    CellText shown;
+    std::set<int> baselines;
+    for (const DrawnRun& run : runs) {
+        shown.text += run.text;
+        baselines.insert(qRound(run.baseline.y()));
+    }
+    shown.lines = baselines.size();
+    return shown;
+}
 
 class ExeclBackupWindowTest : public ExportTestCase {
 protected:
@@ -161,6 +191,51 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
     storePerson(QStringLiteral("V-1"), composed.normalized(QString::NormalizationForm_D), GanderType::Female, 1990);
     EXPECT_EQ(search(), QStringList{"V-1"});
     EXPECT_EQ(cell(0, 1), composed);
+}
+
+// Names longer than their cell, with spaces, as one word and in Japanese (typed with
+// separate accent marks where they have any), and one that fits: each stands on one line of
+// the cell, whole or ended with "…", with no letter cut at the cell's edges, and its tool tip
+// holds the whole name, composed as the cell draws it.
+TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAndWholeInItsToolTip)
+{
+    const QString names[] = {
+        QStringLiteral("Kim Minji"),
+        QStringLiteral("Johann-Friedrich Freiherr von Reichenbach-Lessonitz-Hohenzollern"),
+        QStringLiteral("Kraftfahrzeughaftpflichtversicherungsbeitragsrückerstattungen"),   // 61 letters
+        QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末"),
+    };
+    for (const QString& name : names)
+        storePerson(QStringLiteral("N-%1").arg(&name - names), name.normalized(QString::NormalizationForm_D),
+                    GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), qsizetype(std::size(names)));
+
+    QWidget& cells = *table().viewport();
+    const std::vector<DrawnRun> drawn = drawnText(cells);
+    const QImage pixels = cells.grab().toImage();
+    for (int row = 0; row < int(std::size(names)); ++row) {
+        const QString& name = names[row];
+        SCOPED_TRACE(name.toStdString());
+        const QModelIndex index = table().model()->index(row, excel::kBackupNameColumn);
+        const QRect cell = table().visualRect(index);
+        const CellText shown = drawnInCell(drawn, cell);
+        EXPECT_EQ(shown.lines, 1u) << shown.text.toStdString();
+        const bool whole = shown.text == name;
+        const bool ended = shown.text.size() > 1 && shown.text.endsWith(QChar(0x2026))
+                           && name.startsWith(shown.text.chopped(1));
+        EXPECT_TRUE(whole || ended) << shown.text.toStdString();
+
+        const QImage ink = pixels.copy(cell);
+        const int lastRow = ink.height() - 1;
+        EXPECT_GT(inkInColumns(ink, 0, ink.width() - 1), 0) << "no name drawn";
+        EXPECT_EQ(inkInColumns(ink, 0, kEdgeColumns - 1) + inkAtRightEdge(ink), 0) << "a letter cut at a side";
+        EXPECT_EQ(inkInColumns(ink.copy(0, 0, ink.width(), 1), 0, ink.width() - 1)
+                      + inkInColumns(ink.copy(0, lastRow, ink.width(), 1), 0, ink.width() - 1),
+                  0)
+            << "a line cut at the top or the bottom";
+
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(), name.toStdString());
+    }
 }
 
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
