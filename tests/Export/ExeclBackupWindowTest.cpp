@@ -1,6 +1,6 @@
 // The backup window as the operator uses it: its reset state, each filter on its own over
 // the real people store, the year and date rules through the controls, long names in the
-// table, the selection, the OK button, and
+// table, a search while another program holds the store, the selection, the OK button, and
 // a reopened window starting afresh.
 #include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
@@ -9,6 +9,7 @@
 #include "LabelInk.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
+#include "StoreWorkerProcess.h"
 #include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 #include "WindowLinks.h"
@@ -16,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -255,6 +257,51 @@ TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
     EXPECT_EQ(alerts.shown()[0].informativeText,
               localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")) + "\n\ndatabase is locked");
     EXPECT_EQ(search(), QStringList{});
+}
+
+// Another program holds the people database, from a second process, for longer than the
+// store waits: a Search with a condition and one with none each fail after one busy wait
+// (one store operation while the lock holds, timed in this run), keep the rows shown and say
+// why. Once the lock is gone the Search lists everyone again.
+TEST_F(ExeclBackupWindowTest, ASearchWhileAnotherProgramHoldsTheDatabaseFailsAfterOneBusyWait)
+{
+    storePeople();
+    ASSERT_EQ(search().size(), 4);
+    HeldPeopleDatabase held;
+    ASSERT_NO_FATAL_FAILURE(held.hold());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ConsoleCapture quiet;
+        EXPECT_FALSE(people->getAllUsers().has_value());
+    }
+    const qint64 oneWaitMs = timer.elapsed();
+
+    struct Case {
+        const char* what;
+        bool byID;
+    };
+    for (const Case& c : {Case{"a chart ID", true}, Case{"no condition", false}}) {
+        SCOPED_TRACE(c.what);
+        if (box("checkID").isChecked() != c.byID)
+            click("checkID");
+        if (c.byID)
+            type(field("idTextField"), QStringLiteral("A"));
+        const std::size_t told = alerts.shown().size();
+        ConsoleCapture console;
+        timer.restart();
+        click("btnSearch");
+        const qint64 pressMs = timer.elapsed();
+        EXPECT_LE(pressMs, oneWaitMs * 3 / 2) << "one busy wait took " << oneWaitMs << " ms";
+        EXPECT_EQ(listedIDs().size(), 4);
+        ASSERT_EQ(alerts.shown().size(), told + 1);
+        EXPECT_EQ(alerts.shown().back().informativeText,
+                  localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")) + "\n\ndatabase is locked");
+        EXPECT_EQ(console.text(), "database is locked\n");
+    }
+    held.release();
+    EXPECT_EQ(search(), (QStringList{"A-1", "B-2", "A-3", "C-4"}));
+    EXPECT_EQ(cell(1, 4), "Jun-10-2024");
 }
 
 TEST_F(ExeclBackupWindowTest, EachFilterOnItsOwn)

@@ -9,6 +9,10 @@
 //                                          it is killed; prints "saving" after the first
 //   tessarin_store_worker hold-lock        claims the data folder and prints "held" (or
 //                                          "refused"), then waits until it is killed
+//   tessarin_store_worker hold-database <seconds>
+//                                          holds the people database with an exclusive lock
+//                                          and prints "holding" (or "refused"), until it is
+//                                          killed or the seconds have passed
 //
 // The stores' own console lines are silenced: stdout carries only the lines above.
 #include "Console.h"
@@ -21,6 +25,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +102,22 @@ int insertPeople(int count, int pauseMilliseconds)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
+// As another program writing for a long time: nobody else reads or writes the database
+// meanwhile. The lock ends by itself after `seconds`, so that an operation that waited for
+// good ends with it and fails its test instead of hanging it.
+[[noreturn]] void holdDatabase(int seconds)
+{
+    sqlite3* holder = nullptr;
+    const bool held = sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &holder, SQLITE_OPEN_READWRITE,
+                                      nullptr) == SQLITE_OK
+                      && sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    say(held ? "holding" : "refused");
+    if (held)
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    sqlite3_close(holder);
+    std::exit(held ? 0 : 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +131,9 @@ int main(int argc, char** argv)
         saveForever();
     if (mode == "hold-lock")
         holdLock();
-    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock\n", argv[0]);
+    if (mode == "hold-database" && argc > 2)
+        holdDatabase(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock | hold-database <seconds>\n",
+                 argv[0]);
     return 2;
 }
