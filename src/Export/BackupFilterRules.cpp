@@ -99,10 +99,13 @@ UserListAnswer searchPeople(UserManager& people, const UserRangeFilter& filter)
     if (!setsNoCondition(filter))
         return people.searchUsersInRange(filter);
     // The full listing carries no measurement times; the range search without conditions
-    // gives exactly the measured people with theirs.
+    // gives exactly the measured people with theirs. A store that could not answer is not
+    // asked again: held by another program, it would wait its whole busy timeout once more.
     UserListAnswer everyone = people.getAllUsers();
+    if (!everyone)
+        return std::nullopt;
     UserListAnswer measuredPeople = people.searchUsersInRange({});
-    if (!everyone || !measuredPeople)
+    if (!measuredPeople)
         return std::nullopt;
     std::unordered_map<std::int64_t, std::shared_ptr<UserInfo>> measured;
     for (auto& person : *measuredPeople)

@@ -9,7 +9,7 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
 {
     switch (column) {
     case 0: return person.strID;
-    case 1: return view::composedForDrawing(person.strName);
+    case kBackupNameColumn: return view::composedForDrawing(person.strName);
     case 2:
         return genderText(person.genderType);
     case 3: return resultDayText(person.birthDate(), language);
@@ -55,7 +55,9 @@ QVariant BackupPeopleModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
+    // The cell ends a name too long for it with "…"; its tool tip holds the whole name.
+    const bool nameToolTip = role == Qt::ToolTipRole && index.column() == kBackupNameColumn;
+    if (role != Qt::DisplayRole && !nameToolTip)
         return {};
     const auto text = backupCellText(*users_[std::size_t(index.row())], index.column(), language_());
     return text ? QVariant(*text) : QVariant();

@@ -2,7 +2,8 @@
 // The people table of the Excel backup window: one row per person the last search found,
 // in its order, and five columns: chart ID, name, gender, birth date and the day of the
 // last measurement (no text for a person never measured). Dates follow the language
-// setting, asked at every paint.
+// setting, asked at every paint. Each cell shows one line; the name's tool tip is the whole
+// name, for a cell that ends it with "…".
 #include "SettingEnums.h"
 #include "UserManager.h"
 
@@ -16,6 +17,7 @@ namespace tessarin::excel {
 // The cells' identifiers, spelled as the table has always named them.
 inline constexpr std::array<const char*, 5> kBackupColumnIdentifiers{"userNo", "userName", "userGander",
                                                                      "userBrithday", "usrMeasureTime"};
+inline constexpr int kBackupNameColumn = 1;
 // The string-table keys of the column titles.
 inline constexpr std::array<const char*, 5> kBackupColumnTitleKeys{
     "IDS_DTITLE_CHARTID", "IDS_DTITLE_NAME", "IDS_DTITLE_GENDER", "IDS_DTITLE_BIRTHDATE", "IDS_DTITLE_LASTESTDATE"};

@@ -110,6 +110,9 @@ void ExeclBackupViewController::buildLayout()
     userTableView->verticalHeader()->setVisible(false);
     userTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     userTableView->setAlternatingRowColors(true);
+    // A row has room for one line: a wrapped name would show its first words, or two lines
+    // squeezed, and never say that more follows. On one line a long name ends with "…".
+    userTableView->setWordWrap(false);
 
     btnAllSelect = named(new QPushButton(this), "btnAllSelect");
     btnSelectCancel = named(new QPushButton(this), "btnSelectCancel");

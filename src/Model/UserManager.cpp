@@ -106,10 +106,14 @@ void UserManager::createTable()
     if (!isOpen())
         return;
     m_tableWanted = true;
-    makeTable();
+    m_tableState = TableState::Unchecked;
+    // A database another program holds has just been waited for the whole busy timeout: a
+    // check now would wait as long again before the window shows. The table is checked, and
+    // made if it is missing, when it is next used.
+    if (!makeTable() && m_database.lastFailureWasBusy())
+        return;
     // The table found is checked now, at start-up; a file that could not be read has had
     // its error printed above, and is checked again when it is next used.
-    m_tableState = TableState::Unchecked;
     checkTable(CheckMoment::StartUp);
 }
 

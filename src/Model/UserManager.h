@@ -8,7 +8,8 @@
 // A failed query is never an empty answer: the lists and the look-up say when the store
 // could not answer (no connection, a database another copy holds locked for too long, a
 // damaged file), so that a screen never shows "nobody" or takes a chart ID for free
-// because of an error. A database locked by another connection is waited for first.
+// because of an error. A database locked by another connection is waited for first, once
+// in each operation and once at start-up.
 // `failureReason()` then says why, as the console was told ("file is not a database").
 //
 // A table "USERINFO" found in the file is checked at start-up against the table the store
@@ -70,8 +71,9 @@ public:
     const QString& failureReason() const { return m_failure; }
 
     // Makes the table; on a later start prints the database's "already exists" error. Then
-    // checks the table found, and prints what keeps it from being used. A table that could
-    // not be made (a database another program held locked) is made at the next operation.
+    // checks the table found, and prints what keeps it from being used. A database another
+    // program holds locked is waited for once: the table is then checked, and made if it is
+    // missing, at the next operation.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored).
     std::int64_t insertUser(const UserInfo& user);

@@ -1,10 +1,15 @@
 // The backup window as the operator uses it: its reset state, each filter on its own over
-// the real people store, the year and date rules through the controls, the selection, the
-// OK button, and a reopened window starting afresh.
+// the real people store, the year and date rules through the controls, long names in the
+// table, a search while another program holds the store, the selection, the OK button, and
+// a reopened window starting afresh.
+#include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
+#include "DrawnText.h"
 #include "ExportTestSupport.h"
+#include "LabelInk.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
+#include "StoreWorkerProcess.h"
 #include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
 #include "WindowLinks.h"
@@ -12,14 +17,41 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <set>
+
 namespace tessarin::testing {
 namespace {
+
+// What a cell of a view draws: its runs of text joined in reading order, and on how many
+// lines (baselines) they stand.
+struct CellText {
+    QString text;
+    std::size_t lines = 0;
+};
+
+CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
+{
+    std::erase_if(runs, [&](const DrawnRun& run) { return !cell.contains(run.baseline.toPoint()); });
+    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
+        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
+    });
+    CellText shown;
+    std::set<int> baselines;
+    for (const DrawnRun& run : runs) {
+        shown.text += run.text;
+        baselines.insert(qRound(run.baseline.y()));
+    }
+    shown.lines = baselines.size();
+    return shown;
+}
 
 class ExeclBackupWindowTest : public ExportTestCase {
 protected:
@@ -163,6 +195,51 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
     EXPECT_EQ(cell(0, 1), composed);
 }
 
+// Names longer than their cell, with spaces, as one word and in Japanese (typed with
+// separate accent marks where they have any), and one that fits: each stands on one line of
+// the cell, whole or ended with "…", with no letter cut at the cell's edges, and its tool tip
+// holds the whole name, composed as the cell draws it.
+TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAndWholeInItsToolTip)
+{
+    const QString names[] = {
+        QStringLiteral("Kim Minji"),
+        QStringLiteral("Johann-Friedrich Freiherr von Reichenbach-Lessonitz-Hohenzollern"),
+        QStringLiteral("Kraftfahrzeughaftpflichtversicherungsbeitragsrückerstattungen"),   // 61 letters
+        QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末"),
+    };
+    for (const QString& name : names)
+        storePerson(QStringLiteral("N-%1").arg(&name - names), name.normalized(QString::NormalizationForm_D),
+                    GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), qsizetype(std::size(names)));
+
+    QWidget& cells = *table().viewport();
+    const std::vector<DrawnRun> drawn = drawnText(cells);
+    const QImage pixels = cells.grab().toImage();
+    for (int row = 0; row < int(std::size(names)); ++row) {
+        const QString& name = names[row];
+        SCOPED_TRACE(name.toStdString());
+        const QModelIndex index = table().model()->index(row, excel::kBackupNameColumn);
+        const QRect cell = table().visualRect(index);
+        const CellText shown = drawnInCell(drawn, cell);
+        EXPECT_EQ(shown.lines, 1u) << shown.text.toStdString();
+        const bool whole = shown.text == name;
+        const bool ended = shown.text.size() > 1 && shown.text.endsWith(QChar(0x2026))
+                           && name.startsWith(shown.text.chopped(1));
+        EXPECT_TRUE(whole || ended) << shown.text.toStdString();
+
+        const QImage ink = pixels.copy(cell);
+        const int lastRow = ink.height() - 1;
+        EXPECT_GT(inkInColumns(ink, 0, ink.width() - 1), 0) << "no name drawn";
+        EXPECT_EQ(inkInColumns(ink, 0, kEdgeColumns - 1) + inkAtRightEdge(ink), 0) << "a letter cut at a side";
+        EXPECT_EQ(inkInColumns(ink.copy(0, 0, ink.width(), 1), 0, ink.width() - 1)
+                      + inkInColumns(ink.copy(0, lastRow, ink.width(), 1), 0, ink.width() - 1),
+                  0)
+            << "a line cut at the top or the bottom";
+
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(), name.toStdString());
+    }
+}
+
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
 {
     storePeople();
@@ -180,6 +257,51 @@ TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
     EXPECT_EQ(alerts.shown()[0].informativeText,
               localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")) + "\n\ndatabase is locked");
     EXPECT_EQ(search(), QStringList{});
+}
+
+// Another program holds the people database, from a second process, for longer than the
+// store waits: a Search with a condition and one with none each fail after one busy wait
+// (one store operation while the lock holds, timed in this run), keep the rows shown and say
+// why. Once the lock is gone the Search lists everyone again.
+TEST_F(ExeclBackupWindowTest, ASearchWhileAnotherProgramHoldsTheDatabaseFailsAfterOneBusyWait)
+{
+    storePeople();
+    ASSERT_EQ(search().size(), 4);
+    HeldPeopleDatabase held;
+    ASSERT_NO_FATAL_FAILURE(held.hold());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ConsoleCapture quiet;
+        EXPECT_FALSE(people->getAllUsers().has_value());
+    }
+    const qint64 oneWaitMs = timer.elapsed();
+
+    struct Case {
+        const char* what;
+        bool byID;
+    };
+    for (const Case& c : {Case{"a chart ID", true}, Case{"no condition", false}}) {
+        SCOPED_TRACE(c.what);
+        if (box("checkID").isChecked() != c.byID)
+            click("checkID");
+        if (c.byID)
+            type(field("idTextField"), QStringLiteral("A"));
+        const std::size_t told = alerts.shown().size();
+        ConsoleCapture console;
+        timer.restart();
+        click("btnSearch");
+        const qint64 pressMs = timer.elapsed();
+        EXPECT_LE(pressMs, oneWaitMs * 3 / 2) << "one busy wait took " << oneWaitMs << " ms";
+        EXPECT_EQ(listedIDs().size(), 4);
+        ASSERT_EQ(alerts.shown().size(), told + 1);
+        EXPECT_EQ(alerts.shown().back().informativeText,
+                  localized(QStringLiteral("IDS_MEMBER_LOAD_FAIL")) + "\n\ndatabase is locked");
+        EXPECT_EQ(console.text(), "database is locked\n");
+    }
+    held.release();
+    EXPECT_EQ(search(), (QStringList{"A-1", "B-2", "A-3", "C-4"}));
+    EXPECT_EQ(cell(1, 4), "Jun-10-2024");
 }
 
 TEST_F(ExeclBackupWindowTest, EachFilterOnItsOwn)

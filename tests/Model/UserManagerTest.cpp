@@ -456,11 +456,12 @@ qint64 timedSearchWhileLocked(UserManager& manager)
     return elapsed;
 }
 
-// Another program holds a new, empty database locked while the store starts: the table
-// cannot be made then. An operation while that lock still holds waits once, like one on a
-// store whose table was checked before a lock came (timed in this run); once the lock is
-// gone the table is made at the store's next use, and what that program left in the file
-// meanwhile is checked as at start-up: a foreign table is refused and left byte for byte.
+// Another program holds the database locked while the store starts, on a first start (a new,
+// empty database: the table cannot be made then) and on a later one. The start waits once,
+// and so does an operation while that lock still holds, like one on a store whose table was
+// checked before a lock came (timed in this run); once the lock is gone the table is made at
+// the store's next use, and what that program left in the file meanwhile is checked as at
+// start-up: a foreign table is refused and left byte for byte.
 TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
 {
     const QString checkedPath = product() + "/checked.db";
@@ -475,21 +476,31 @@ TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
 
     struct Case {
         const char* what;
+        bool tableBefore;
         const char* madeWhileLocked;
         bool usable;
+        const char* printedAtNextUse;
     };
     const Case cases[] = {
-        {"nothing", "", true},
-        {"a foreign table", "CREATE TABLE USERINFO (x TEXT, y INTEGER);", false},
+        {"a first start, nothing made meanwhile", false, "", true, "Created User Table!!\nInserted UserInfo!!\n"},
+        {"a first start, a foreign table made meanwhile", false, "CREATE TABLE USERINFO (x TEXT, y INTEGER);", false,
+         ""},
+        {"a later start", true, "", true, "Inserted UserInfo!!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(m_path);
         ASSERT_TRUE(writeFile(m_path, QByteArray()));
+        if (c.tableBefore)
+            UserManager(m_path).createTable();
         auto holder = std::make_unique<LockedDatabase>(m_path);
         m_console.clear();
         UserManager manager(m_path);
+        QElapsedTimer start;
+        start.start();
         manager.createTable();
+        const qint64 startMs = start.elapsed();
+        EXPECT_LE(startMs, oneWaitMs * 3 / 2) << "one busy wait took " << oneWaitMs << " ms";
         EXPECT_EQ(m_console.text(), "database is locked\n");
 
         m_console.clear();
@@ -504,7 +515,7 @@ TEST_F(UserManagerTest, ATableALockKeptFromBeingMadeIsMadeAtTheNextUse)
         if (c.usable) {
             EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), 1);
             EXPECT_EQ(names(manager.getAllUsers()), QStringList{"Ahn"});
-            EXPECT_EQ(m_console.text(), "Created User Table!!\nInserted UserInfo!!\n");
+            EXPECT_EQ(m_console.text(), c.printedAtNextUse);
         } else {
             EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
             EXPECT_FALSE(manager.getAllUsers().has_value());

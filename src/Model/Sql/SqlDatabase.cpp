@@ -63,6 +63,11 @@ QString SqlDatabase::errorMessage() const
     return m_lastError.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_connection.get())) : m_lastError;
 }
 
+bool SqlDatabase::lastFailureWasBusy() const
+{
+    return m_connection && m_lastError.isEmpty() && sqlite3_errcode(m_connection.get()) == SQLITE_BUSY;
+}
+
 SqlStatement SqlDatabase::prepare(std::string_view text)
 {
     m_lastError.clear();

@@ -28,6 +28,9 @@ public:
     bool isOpen() const { return m_connection != nullptr; }
     // Why the open failed, or the last error of the connection.
     QString errorMessage() const;
+    // Whether the last statement failed because another connection held the database for
+    // the whole busy timeout.
+    bool lastFailureWasBusy() const;
 
     // Exactly one statement: a text holding a second one is refused.
     SqlStatement prepare(std::string_view text);

@@ -12,6 +12,10 @@
 //   tessarin_store_worker claim-lock       claims the data folder once, prints the outcome
 //                                          ("held", "in use", "refused" or "failed") and the
 //                                          claim's milliseconds, and ends
+//   tessarin_store_worker hold-database <seconds>
+//                                          holds the people database with an exclusive lock
+//                                          and prints "holding" (or "refused"), until it is
+//                                          killed or the seconds have passed
 //
 // The stores' own console lines are silenced: stdout carries only the lines above.
 #include "Console.h"
@@ -25,6 +29,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +119,22 @@ int claimLockOnce()
     return 0;
 }
 
+// As another program writing for a long time: nobody else reads or writes the database
+// meanwhile. The lock ends by itself after `seconds`, so that an operation that waited for
+// good ends with it and fails its test instead of hanging it.
+[[noreturn]] void holdDatabase(int seconds)
+{
+    sqlite3* holder = nullptr;
+    const bool held = sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &holder, SQLITE_OPEN_READWRITE,
+                                      nullptr) == SQLITE_OK
+                      && sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    say(held ? "holding" : "refused");
+    if (held)
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    sqlite3_close(holder);
+    std::exit(held ? 0 : 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,6 +150,10 @@ int main(int argc, char** argv)
         holdLock();
     if (mode == "claim-lock")
         return claimLockOnce();
-    std::fprintf(stderr, "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock | claim-lock\n", argv[0]);
+    if (mode == "hold-database" && argc > 2)
+        holdDatabase(std::atoi(argv[2]));
+    std::fprintf(stderr,
+                 "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock | claim-lock | hold-database <seconds>\n",
+                 argv[0]);
     return 2;
 }

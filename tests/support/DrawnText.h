@@ -1,0 +1,89 @@
+#pragma once
+// The texts a widget draws, as Qt hands them to the paint engine: each run of text with the
+// point of its baseline in the widget's coordinates. A view's cell shows what it draws, not
+// what its model holds, so the words cut off or elided show here and nowhere else.
+#include <QPaintEngine>
+#include <QPaintEngineState>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextItem>
+#include <QTransform>
+#include <QWidget>
+
+#include <vector>
+
+namespace tessarin::testing {
+
+struct DrawnRun {
+    QPointF baseline;
+    QString text;
+};
+
+// Records text only: everything else a widget draws is dropped.
+class TextRecordingEngine final : public QPaintEngine {
+public:
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // QPaintEngine's own polygon functions call each other: one of them must draw.
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& point, const QTextItem& item) override
+    {
+        runs.push_back({m_transform.map(point), item.text()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<DrawnRun> runs;
+
+private:
+    QTransform m_transform;
+};
+
+class TextRecordingDevice final : public QPaintDevice {
+public:
+    explicit TextRecordingDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<DrawnRun>& runs() const { return m_engine.runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize m_size;
+    mutable TextRecordingEngine m_engine;
+};
+
+// Every run of text `widget` draws when it paints itself and its children.
+inline std::vector<DrawnRun> drawnText(QWidget& widget)
+{
+    TextRecordingDevice device(widget.size());
+    widget.render(&device);
+    return device.runs();
+}
+
+} // namespace tessarin::testing
