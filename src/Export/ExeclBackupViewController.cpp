@@ -1,6 +1,5 @@
 #include "ExeclBackupViewController.h"
 
-#include "Alert.h"
 #include "AlertHelpers.h"
 #include "BackupFilterRules.h"
 #include "BackupPeopleModel.h"
@@ -193,11 +192,7 @@ void ExeclBackupViewController::clickSearch()
     // A store that cannot answer is not "nobody": the rows shown stay, and the operator is told.
     const UserListAnswer found = excel::searchPeople(services_.people, excel::searchArguments(filters));
     if (!found) {
-        platform::Alert alert;
-        alert.informativeText = withCause(text("IDS_MEMBER_LOAD_FAIL"), services_.people.failureReason());
-        alert.alertStyle = platform::AlertStyle::Warning;
-        alert.addButton(QStringLiteral("OK"));
-        alert.runModal();
+        tellAlert(QString(), withCause(text("IDS_MEMBER_LOAD_FAIL"), services_.people.failureReason()));
         return;
     }
     model_->setUsers(*found);
@@ -261,12 +256,7 @@ void ExeclBackupViewController::exportExcel()
         this, [&] { return excel::writeExcelBackup(path, chosen, services_.measurements, language()); });
     if (!outcome.error)
         return;
-    platform::Alert alert;
-    alert.messageText = text("IDS_EXCEL_SAVE_FAIL");
-    alert.informativeText = *outcome.error;
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(text("IDS_EXCEL_SAVE_FAIL"), *outcome.error);
 }
 
 } // namespace tessarin

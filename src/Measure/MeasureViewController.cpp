@@ -197,11 +197,7 @@ void MeasureViewController::setPortOpen(bool open)
 
 void MeasureViewController::showNotConnectingAlert()
 {
-    platform::Alert alert;
-    alert.informativeText = text("IDS_TESSARIN_NOTCONNECTING");
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(QString(), text("IDS_TESSARIN_NOTCONNECTING"));
 }
 
 void MeasureViewController::sensorLost()

@@ -33,24 +33,6 @@ void syncFolder(const QByteArray& folder)
     }
 }
 
-// Every byte or the errno of the first write that failed. A full disk shows as a short
-// write first and ENOSPC on the next call, so the loop goes on until the system says why.
-int writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        written += n;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool isAtomicTemporaryName(const QString& fileName)
@@ -86,7 +68,7 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
     if (access == FileAccess::OwnerOnly)
         setExactMode(fd, target.absoluteFilePath(), kOwnerOnlyFileMode);
 
-    int failure = writeAll(fd, bytes);
+    int failure = writeAllBytes(fd, bytes);
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
@@ -124,6 +106,22 @@ int removeTemporaryLeftovers(const QString& folder)
         }
     }
     return removed;
+}
+
+int writeAllBytes(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        written += n;
+    }
+    return 0;
 }
 
 } // namespace tessarin

@@ -24,6 +24,11 @@ enum class FileAccess { OwnerOnly, Usual };
 [[nodiscard]] bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes,
                                        QString* error = nullptr, FileAccess access = FileAccess::OwnerOnly);
 
+// Writes every byte of `bytes` to the open file `fd`: 0, or the errno of the first write that
+// failed. A full disk shows as a short write first and ENOSPC on the next call, so it goes
+// on until the system says why.
+int writeAllBytes(int fd, const QByteArray& bytes);
+
 // The prefix of every temporary file the atomic writer makes.
 inline constexpr char kAtomicTemporaryPrefix[] = ".tmp-";
 

@@ -1,6 +1,7 @@
 #include "InstanceLock.h"
 
 #include "AccountName.h"
+#include "AtomicFile.h"
 #include "FileLocks.h"
 #include "OwnerOnly.h"
 
@@ -146,20 +147,6 @@ QByteArray holderLines()
         + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0)
-            return false;
-        written += step;
-    }
-    return true;
-}
-
 } // namespace
 
 InstanceLock::InstanceLock(const QString& path)
@@ -231,8 +218,8 @@ bool InstanceLock::lockNewFile(int fd)
     }
     // The umask can only have taken bits away; a strange one (0200) would leave it unreadable.
     setExactMode(fd, m_path, kOwnerOnlyFileMode);
-    if (!writeAll(fd, holderLines()))
-        std::fprintf(stderr, "tessarin: could not write the lock %s: %s\n", m_name.constData(), std::strerror(errno));
+    if (const int error = writeAllBytes(fd, holderLines()))
+        std::fprintf(stderr, "tessarin: could not write the lock %s: %s\n", m_name.constData(), std::strerror(error));
     m_fd = file.release();
     return true;
 }

@@ -2,7 +2,6 @@
 // deletion and the way to the person's results.
 #include "UserInfoViewController.h"
 
-#include "Alert.h"
 #include "AlertHelpers.h"
 #include "Console.h"
 #include "DataContainerSingleton.h"
@@ -18,35 +17,22 @@
 
 namespace tessarin {
 
-namespace {
-
-// The screen's notices: a warning with an empty message, the text and one button "OK".
-void notify(const QString& informativeText)
-{
-    platform::Alert alert;
-    alert.informativeText = informativeText;
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
-}
-
-} // namespace
 
 void UserInfoViewController::say(const char* key)
 {
-    notify(localized(QLatin1String(key)));
+    tellAlert(QString(), localized(QLatin1String(key)));
 }
 
 void UserInfoViewController::sayStoreFailure(const char* key)
 {
-    notify(withCause(localized(QLatin1String(key)), m_services.users.failureReason()));
+    tellAlert(QString(), withCause(localized(QLatin1String(key)), m_services.users.failureReason()));
 }
 
 bool UserInfoViewController::passesPersonChecks(const UserInfo& user)
 {
     const std::optional<QString> failure = people::personCheckFailure(user);
     if (failure)
-        notify(localized(*failure));
+        tellAlert(QString(), localized(*failure));
     return !failure;
 }
 
@@ -74,7 +60,7 @@ void UserInfoViewController::registerFromForm()
 {
     const people::BirthDate date = birthDateFromPopups();
     if (const auto failure = people::personCheckFailure(idTextField->text(), nameTextField->text(), m_setGander, date)) {
-        notify(localized(*failure));
+        tellAlert(QString(), localized(*failure));
         return;
     }
     // A store that cannot answer proves nothing: the chart ID may be taken.

@@ -1,6 +1,5 @@
 #include "ResultAdapters.h"
 
-#include "Alert.h"
 #include "AlertHelpers.h"
 #include "CommentKeys.h"
 #include "PPGResultManager.h"
@@ -68,12 +67,7 @@ bool AlertQuestions::confirm(const QString& informative)
 
 void AlertQuestions::tell(const QString& message, const QString& informative)
 {
-    platform::Alert alert;
-    alert.messageText = message;
-    alert.informativeText = informative;
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(message, informative);
 }
 
 ResultScreenServices standardResultServices(DataContainerSingleton& state)

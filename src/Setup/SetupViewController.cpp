@@ -1,6 +1,5 @@
 #include "SetupViewController.h"
 
-#include "Alert.h"
 #include "AlertHelpers.h"
 #include "AppFonts.h"
 #include "Console.h"
@@ -151,11 +150,7 @@ void SetupViewController::askForNoticeComment()
 
 void SetupViewController::showModeAlert(const QString& text)
 {
-    platform::Alert alert;
-    alert.informativeText = text;
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(QString(), text);
 }
 
 void SetupViewController::selectedLanguage()
@@ -206,11 +201,7 @@ void SetupViewController::clickSave()
 
 void SetupViewController::showSaveFailure()
 {
-    platform::Alert alert;
-    alert.informativeText = localized(QStringLiteral("IDS_SETUP_SAVE_FAIL"));
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(QString(), localized(QStringLiteral("IDS_SETUP_SAVE_FAIL")));
 }
 
 } // namespace tessarin

@@ -40,6 +40,16 @@ std::unique_ptr<QWidget> accessoryHolding(Entry*& entry, int width, int height)
 
 } // namespace
 
+void tellAlert(const QString& message, const QString& informative)
+{
+    Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.alertStyle = AlertStyle::Warning;
+    alert.addButton(QStringLiteral("OK"));
+    alert.runModal();
+}
+
 bool confirmAlert(const QString& message, const QString& informative)
 {
     Alert alert;

@@ -14,6 +14,10 @@ inline constexpr int kTextEntryHeight = 100;
 inline constexpr int kPasswordEntryWidth = 200;
 inline constexpr int kPasswordEntryHeight = 24;
 
+// A notice that asks nothing: a warning alert with the one button "OK". An empty message
+// leaves the alert with its informative text alone.
+void tellAlert(const QString& message, const QString& informative);
+
 // True when OK was pressed.
 bool confirmAlert(const QString& message, const QString& informative);
 

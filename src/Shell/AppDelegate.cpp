@@ -1,6 +1,6 @@
 #include "AppDelegate.h"
 
-#include "Alert.h"
+#include "AlertHelpers.h"
 #include "GuideOpener.h"
 #include "Localize.h"
 
@@ -31,12 +31,7 @@ void AppDelegate::openGuide(const char* key)
     const platform::GuideOpening opening = guides_.openGuide(localized(QLatin1String(key)));
     if (opening.outcome != platform::GuideOpening::Outcome::NotOpened)
         return;
-    platform::Alert alert;
-    alert.messageText = localized(QLatin1String(kGuideNotOpenedKey));
-    alert.informativeText = QDir::toNativeSeparators(opening.path);
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
+    tellAlert(localized(QLatin1String(kGuideNotOpenedKey)), QDir::toNativeSeparators(opening.path));
 }
 
 void AppDelegate::installMenu(QMenuBar& menuBar)

@@ -1,7 +1,7 @@
 #include "StartupWork.h"
 
 #include "AccountName.h"
-#include "Alert.h"
+#include "AlertHelpers.h"
 #include "AtomicFile.h"
 #include "DataFolder.h"
 #include "DataFolderAccess.h"
@@ -14,19 +14,6 @@
 
 namespace tessarin {
 
-namespace {
-
-void tellOperator(const QString& text)
-{
-    platform::Alert alert;
-    alert.informativeText = text;
-    alert.alertStyle = platform::AlertStyle::Warning;
-    alert.addButton(QStringLiteral("OK"));
-    alert.runModal();
-}
-
-} // namespace
-
 bool checkDataFolderAccess()
 {
     const std::optional<DataFolderProblem> problem = dataFolderProblem();
@@ -34,12 +21,12 @@ bool checkDataFolderAccess()
         return true;
     if (problem->notAFolder) {
         std::fprintf(stderr, "tessarin: %s, where the data belongs, is not a folder\n", qPrintable(problem->path));
-        tellOperator(localizedFormat(QLatin1String(kDataFolderNotAFolderKey), {problem->path}));
+        tellAlert(QString(), localizedFormat(QLatin1String(kDataFolderNotAFolderKey), {problem->path}));
         return false;
     }
     std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s\n",
                  qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner));
-    tellOperator(localizedFormat(QLatin1String(kDataFolderNotWritableKey),
+    tellAlert(QString(), localizedFormat(QLatin1String(kDataFolderNotWritableKey),
                                  {problem->path, problem->reason, problem->owner, thisAccountName()}));
     return false;
 }
@@ -57,7 +44,7 @@ StartDecision claimDataFolder(InstanceLock& lock)
         const InstanceLock::Problem& problem = lock.problem();
         std::fprintf(stderr, "tessarin: the lock %s cannot be removed (%s); it belongs to %s\n",
                      qPrintable(lock.path()), qPrintable(problem.reason), qPrintable(problem.owner));
-        tellOperator(problem.ownedByAnotherAccount
+        tellAlert(QString(), problem.ownedByAnotherAccount
                          ? localizedFormat(QLatin1String(kLockOfAnotherAccountKey),
                                            {lock.path(), problem.owner, problem.reason})
                          : localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason}));
@@ -71,7 +58,7 @@ StartDecision claimDataFolder(InstanceLock& lock)
         std::fprintf(stderr, "tessarin: the data folder is in use by process %lld\n", static_cast<long long>(*holder));
     else
         std::fputs("tessarin: the data folder is in use by another process\n", stderr);
-    tellOperator(holder ? localizedFormat(QLatin1String(kAlreadyRunningAsKey), {*holder})
+    tellAlert(QString(), holder ? localizedFormat(QLatin1String(kAlreadyRunningAsKey), {*holder})
                         : localized(QLatin1String(kAlreadyRunningKey)));
     return StartDecision::AlreadyRunning;
 }

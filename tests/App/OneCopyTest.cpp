@@ -80,9 +80,7 @@ char processState(qint64 pid)
 
 TEST_F(OneCopyTest, FirstStartPrintsTheTableLineBeforeAnyScreenAsksForPeople)
 {
-    people.reset();
-    state.reset();
-    QDir(documentsFolderPath()).removeRecursively();
+    forgetStoresAndTheirFiles();
 
     ConsoleCapture console;
     // As main() does it.

@@ -44,10 +44,7 @@ protected:
     void SetUp() override
     {
         ShellTestCase::SetUp();
-        // A start from nothing: the fixture's own stores made their files already.
-        people.reset();
-        state.reset();
-        QDir(documentsFolderPath()).removeRecursively();
+        forgetStoresAndTheirFiles();
     }
 
     // As main() starts.

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         ShellTestCase::SetUp();
-        people.reset();
-        state.reset();
-        QDir(documentsFolderPath()).removeRecursively();
+        forgetStoresAndTheirFiles();
     }
 };
 

@@ -69,6 +69,14 @@ protected:
 
     static void useLanguage(const QString& code) { Localize::setCurrentLanguage(code); }
 
+    // For a test of the start from nothing: the fixture's own stores made their files already.
+    void forgetStoresAndTheirFiles()
+    {
+        people.reset();
+        state.reset();
+        QDir(documentsFolderPath()).removeRecursively();
+    }
+
     std::unique_ptr<UserManager> people;
     std::unique_ptr<DataContainerSingleton> state;
     std::unique_ptr<DeletePasswordStore> passwords;
