@@ -14,8 +14,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 # zlib reads written workbooks back and LibreOffice opens one; the print tests read the
 # printed PDFs' words and fonts with poppler; locales holds the German locale's sources,
 # from which the German run's decimal-comma locale is made; tzdata holds the time zones in
-# which the date tests run.
-TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales tzdata)
+# which the date tests run; the sound tests play through a private PulseAudio daemon with a
+# null sink (pulseaudio) and record its monitor and list its streams (pulseaudio-utils).
+TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales tzdata
+               pulseaudio pulseaudio-utils)
 
 install_packages() {   # [extra packages...]
     local sudo=""

@@ -1,63 +1,143 @@
 #include "SoundPlayer.h"
 
+#include "SoundServerWatch.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QFile>
 #include <QMediaDevices>
+#include <QTimer>
 #include <QtDebug>
+
+#include <chrono>
 
 namespace tessarin::platform {
 namespace {
+
+using namespace std::chrono_literals;
+
+// A sink goes idle with its buffer read to the end as soon as it has handed the server the last
+// samples. The server then still holds what it buffers for the stream (the target length, the
+// sink's buffer size once started, which the device's latency counts in) and whatever latency
+// the device has beyond it. On a null sink with 145 ms buffered, the end was still coming
+// 90-100 ms after the sink went idle.
+constexpr auto kDeviceLatency = 250ms;
+// A stream that never gets that far (a server that holds it back) is closed this long after its
+// sound would have played out.
+constexpr auto kLongestStall = 5s;
 
 // Qt's audio sink processes events in its destructor; deleted from the event loop, it does not
 // run them inside the destructor of the player's owner.
 struct DeleteInEventLoop {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+using Sink = std::unique_ptr<QAudioSink, DeleteInEventLoop>;
+
+std::chrono::milliseconds duration(const QAudioFormat& format, qsizetype bytes)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::microseconds(format.durationForBytes(qint32(bytes))));
+}
+
+// Whether a stream of `format` opens on the default output; closed at once, nothing played.
+bool aStreamOpens(const QAudioFormat& format)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return false;
+    QBuffer nothing; // the sink no longer reads it once stopped
+    nothing.open(QIODevice::ReadOnly);
+    const Sink sink(new QAudioSink(device, format));
+    sink->start(&nothing);
+    const bool opens = sink->state() != QAudio::StoppedState;
+    sink->stop();
+    return opens;
+}
 
 class DeviceOutput final : public SoundOutput {
 public:
     // The first look-up connects to the audio server: done here, it is not the first play's.
-    DeviceOutput() { device_ = QMediaDevices::defaultAudioOutput(); }
+    DeviceOutput()
+    {
+        QMediaDevices::defaultAudioOutput();
+        playedOut_.setSingleShot(true);
+        QObject::connect(&playedOut_, &QTimer::timeout, [this] { releaseSink(); });
+    }
     ~DeviceOutput() override { releaseSink(); }
 
     void start(const PcmSound& sound) override
     {
+        // A stream of its own for every play: the sound starts from its beginning, and the
+        // last play's stream goes with what the server still holds of it.
+        releaseSink();
         // The default output of the moment, looked up at every play: the sounds follow a change
-        // of device, one may come later, and a device that is gone is not asked to play (Qt's
-        // sink would wait for its stream for good).
+        // of device, and a device that is gone is not asked to play (Qt's sink would wait for
+        // its stream for good).
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) {
-            releaseSink();
+        if (device.isNull())
             return;
-        }
-        if (!sink_ || device != device_ || sink_->format() != sound.format) {
-            releaseSink();
-            sink_.reset(new QAudioSink(device, sound.format));
-            device_ = device;
-        }
-        // Stopping also drops what the audio server still holds of the last play.
-        sink_->stop();
         buffer_.close();
         buffer_.setData(sound.samples);
         buffer_.open(QIODevice::ReadOnly);
-        // The sink pulls the buffer from the event loop and stays open after its end, so that
-        // the server plays out the last samples.
+        sink_.reset(new QAudioSink(device, sound.format));
+        const int play = ++plays_;
+        // Queued: the server's reports come from Qt's audio thread, and none is handled
+        // inside start() or stop().
+        QObject::connect(
+            sink_.get(), &QAudioSink::stateChanged, &playedOut_,
+            [this, play](QAudio::State state) {
+                if (play == plays_)
+                    stateChanged(state);
+            },
+            Qt::QueuedConnection);
         sink_->start(&buffer_);
+        if (sink_->state() == QAudio::StoppedState) {
+            // A fatal error is Qt's word for no connection to the server.
+            if (sink_->error() == QAudio::FatalError)
+                streamFailed(sound.format);
+            else
+                releaseSink();
+            return;
+        }
+        playOutWithin_ = duration(sound.format, sink_->bufferSize()) + kDeviceLatency;
+        playedOut_.start(duration(sound.format, sound.samples.size()) + playOutWithin_ + kLongestStall);
     }
 
 private:
+    void stateChanged(QAudio::State state)
+    {
+        if (!sink_)
+            return;
+        if (state == QAudio::IdleState && buffer_.atEnd()) {
+            // The last sample is with the server (an underrun on the way is no end); the stream
+            // closes once the device has played what the server still holds.
+            playedOut_.start(playOutWithin_);
+        } else if (state == QAudio::StoppedState && sink_->error() == QAudio::FatalError) {
+            streamFailed(sink_->format()); // the server went away in the middle of the sound
+        }
+    }
+
+    void streamFailed(const QAudioFormat& format)
+    {
+        releaseSink();
+        soundStreamFailed([format] { return aStreamOpens(format); });
+    }
+
     void releaseSink()
     {
+        playedOut_.stop();
         if (sink_)
             sink_->stop(); // it no longer reads buffer_, and its stream is closed
         sink_.reset();
     }
 
     QBuffer buffer_;
-    QAudioDevice device_;
-    std::unique_ptr<QAudioSink, DeleteInEventLoop> sink_;
+    Sink sink_;
+    int plays_ = 0;
+    std::chrono::milliseconds playOutWithin_{};
+    // Closes the stream once its sound has played out, or once it should have long since.
+    QTimer playedOut_;
 };
 
 class PcmPlayer final : public SoundPlayer {

@@ -14,8 +14,14 @@
 // - QAudioSink's start() waits for good when its stream fails, as a stream to a device that
 //   is gone does: the default output is looked up at every play, and a machine without one
 //   gets a silent player whose play() returns at once;
-// - stopping a sink drops what the audio server has not played yet: a sink is stopped only to
-//   start its sound again from the beginning, or when its player goes;
+// - a sink that has handed the server its last sample keeps its stream open, and stopping it
+//   drops what the server has not played yet. Every play gets a stream of its own, closed once
+//   the sink has handed over the whole sound and the device has had the time to play what the
+//   server still holds (or, should the sink never get that far, a while after the sound would
+//   have ended), so no stream stays on the server while nothing plays; a sink is stopped
+//   earlier only to start its sound again from the beginning, or when its player goes;
+// - Qt's layer connects to a sound server that went away only once, a few seconds later:
+//   SoundServerWatch.h tells on stderr when the sounds are off for the rest of the run;
 // - a sink processes events in its destructor, so a player that goes hands its stopped sink to
 //   the event loop to delete instead of running events inside its owner's destructor.
 #include "WavSound.h"

@@ -28,6 +28,10 @@ int main(int argc, char** argv)
     QDir().mkpath(QString::fromLocal8Bit(root + "/.runtime"));
     QFile::setPermissions(QString::fromLocal8Bit(root + "/.runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // No sound server of the machine, and none started for a test: libpulse starts a server of
+    // its own for a client that finds none, unless the client is told where its server is. A
+    // test against a sound server starts a private one and sends its player there.
+    qputenv("PULSE_SERVER", "unix:" + root + "/.runtime/no-sound-server");
     qputenv("XDG_CONFIG_DIRS", root + "/etc/xdg");
     qputenv("XDG_DATA_DIRS", root + "/usr/share");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,70 @@
+#pragma once
+// A private PulseAudio daemon for the tests of the sound layer, for the Qt suites only (it is a
+// library of its own, tessarin_pulse_server, apart from the standard-library support library).
+//
+// The daemon has a null sink (no sound card is needed) in the format the test plays, so that
+// what a client plays reaches the sink's monitor sample for sample, and a recorder (parec)
+// reads that monitor. It listens on a socket in a temporary folder of its own, with its own
+// home, runtime and state folders and no system configuration (-n with its own script): tests
+// that run at the same time never meet, nothing reaches the user's server or home, and a
+// client is sent here only by the address a test hands it. Every wait is bounded; the
+// destructor kills whatever is still running.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tessarin::testing {
+
+class PulseAudioServer {
+public:
+    // 16-bit samples at `sampleRateHz`, `channels` of them.
+    PulseAudioServer(int sampleRateHz, int channels);
+    ~PulseAudioServer();
+    PulseAudioServer(const PulseAudioServer&) = delete;
+    PulseAudioServer& operator=(const PulseAudioServer&) = delete;
+
+    // Starts the daemon (again, after kill()) and waits until it answers; false, with
+    // failure() saying why, when it cannot start or does not answer in time.
+    bool start();
+    // Kills the daemon as a crash does (SIGKILL): its clients lose it, its socket stays behind.
+    void kill();
+    QString failure() const { return failure_; }
+
+    // The address a client is sent here by, as PULSE_SERVER takes it.
+    QString address() const;
+    // `base` with PULSE_SERVER pointing here.
+    QProcessEnvironment clientEnvironment(QProcessEnvironment base) const;
+
+    // Records the sink's monitor from now on (again, after a restart); false when the
+    // recorder does not start.
+    bool startRecording();
+    // Everything recorded since startRecording(), as far as it has arrived.
+    std::vector<std::int16_t> recording();
+
+    // The playback streams on the server of the process `pid`; none when pactl does not answer.
+    std::optional<int> streamsOf(qint64 pid);
+    // Whether the process `pid` is connected as a client; none when pactl does not answer.
+    std::optional<bool> hasClient(qint64 pid);
+
+private:
+    std::optional<QString> pactl(const QStringList& arguments);
+    QProcessEnvironment ownEnvironment() const;
+    QString path(const QString& name) const { return folder_.filePath(name); }
+    void stopRecording();
+
+    int sampleRateHz_;
+    int channels_;
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QProcess recorder_;
+    QByteArray recorded_;
+    QString failure_;
+};
+
+} // namespace tessarin::testing
