@@ -159,12 +159,17 @@ InstanceLock::~InstanceLock()
 {
     if (m_fd < 0)
         return;
-    // Only the file this process made: what stands at the name now may be another's.
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(m_fd, &held) == 0 && ::lstat(m_name.constData(), &named) == 0 && sameEntry(held, named))
-        ::unlink(m_name.constData());
+    removeOwnFile(m_fd);
     ::close(m_fd);
+}
+
+void InstanceLock::removeOwnFile(int fd) const
+{
+    // Only the file this process made: what stands at the name now may be another's.
+    struct stat made {};
+    struct stat named {};
+    if (::fstat(fd, &made) == 0 && ::lstat(m_name.constData(), &named) == 0 && sameEntry(made, named))
+        ::unlink(m_name.constData());
 }
 
 InstanceLock::Outcome InstanceLock::acquire()
@@ -210,7 +215,7 @@ bool InstanceLock::lockNewFile(int fd)
         if (errno != EWOULDBLOCK)
             break;   // no flock() on this file system: the lines name the holder
         if (tries == 50) {
-            ::unlink(m_name.constData());
+            removeOwnFile(fd);
             fail(EWOULDBLOCK);
             return false;
         }

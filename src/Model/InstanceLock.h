@@ -65,6 +65,7 @@ private:
     Look refuse(const struct stat& entry, int error);
     Look fail(int error);
     bool lockNewFile(int fd);
+    void removeOwnFile(int fd) const;
 
     QString m_path;
     QByteArray m_name;   // m_path as the file system spells it
