@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "OwnerOnly.h"
+#include "SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <system_error>
@@ -16,11 +16,6 @@
 
 namespace tessarin {
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // After the rename the new directory entry must reach the disk too, or a power loss can
 // bring the old file back.
@@ -61,7 +56,7 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     access == FileAccess::OwnerOnly ? kOwnerOnlyFileMode : 0666);
         if (fd < 0 && errno != EEXIST)
-            return fail(systemError(errno));
+            return fail(systemErrorText(errno));
     }
     if (fd < 0)
         return fail(QStringLiteral("no free temporary name"));
@@ -78,7 +73,7 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
         failure = errno;
     if (failure != 0) {
         ::unlink(temporary.constData());
-        return fail(systemError(failure));
+        return fail(systemErrorText(failure));
     }
     syncFolder(folder);
     return true;

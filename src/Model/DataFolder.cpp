@@ -2,13 +2,13 @@
 
 #include "Console.h"
 #include "OwnerOnly.h"
+#include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace tessarin {
@@ -73,7 +73,7 @@ bool createDirectoryInSearchPath(const QString& name, bool intermediates,
         return true;
     const int error = errno;
     consoleLine(QStringLiteral("Could not create the folder \"%1\": %2 (error %3)")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                    .arg(path, systemErrorText(error))
                     .arg(error)
                     .toStdString());
     return false;

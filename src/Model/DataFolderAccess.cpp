@@ -2,12 +2,12 @@
 
 #include "AccountName.h"
 #include "DataFolder.h"
+#include "SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,23 +16,26 @@
 namespace tessarin {
 namespace {
 
-enum class Presence { Missing, Present };
+constexpr int kKeepsData = R_OK | W_OK | X_OK;
+constexpr int kMakesFolders = W_OK | X_OK;
 
-// `access` is asked as this process acts (its effective account), as its writes will be.
-std::optional<DataFolderProblem> problemWith(const QString& path, int access, Presence* presence)
+std::optional<struct stat> statusOf(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
-        *presence = Presence::Missing;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    }
-    *presence = Presence::Present;
+    return info;
+}
+
+// What keeps this account from using `path` (there, with status `info`) with `access`. Asked
+// as this process acts (its effective account), as its writes will be.
+std::optional<DataFolderProblem> problemWith(const QString& path, const struct stat& info, int access)
+{
     if (!S_ISDIR(info.st_mode))
-        return DataFolderProblem{path, accountName(info.st_uid), QString::fromLocal8Bit(std::strerror(ENOTDIR)), true};
-    if (::faccessat(AT_FDCWD, name.constData(), access, AT_EACCESS) != 0) {
+        return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(ENOTDIR), true};
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), access, AT_EACCESS) != 0) {
         const int error = errno;   // before the account's look-up, which may set it
-        return DataFolderProblem{path, accountName(info.st_uid), QString::fromLocal8Bit(std::strerror(error)), false};
+        return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(error), false};
     }
     return std::nullopt;
 }
@@ -41,26 +44,23 @@ std::optional<DataFolderProblem> problemWith(const QString& path, int access, Pr
 
 std::optional<DataFolderProblem> dataFolderProblem()
 {
-    constexpr int kKeepsData = R_OK | W_OK | X_OK;
-    Presence product = Presence::Missing;
-    if (auto problem = problemWith(productFolderLocation(), kKeepsData, &product))
-        return problem;
-    if (product == Presence::Present) {
-        Presence data = Presence::Missing;
-        return problemWith(dataFolderLocation(), kKeepsData, &data);
+    const QString product = productFolderLocation();
+    if (const auto productStatus = statusOf(product)) {
+        if (auto problem = problemWith(product, *productStatus, kKeepsData))
+            return problem;
+        const QString data = dataFolderLocation();
+        const auto dataStatus = statusOf(data);
+        return dataStatus ? problemWith(data, *dataStatus, kKeepsData) : std::nullopt;
     }
     // The product folder is made, with its missing parents, in the nearest folder that is there.
-    QString parent = productFolderLocation();
-    Presence presence = Presence::Missing;
-    do {
-        const QString above = QFileInfo(parent).path();
-        if (above == parent)
+    for (QString folder = product;;) {
+        const QString above = QFileInfo(folder).path();
+        if (above == folder)
             return std::nullopt;
-        parent = above;
-        if (auto problem = problemWith(parent, W_OK | X_OK, &presence))
-            return problem;
-    } while (presence == Presence::Missing);
-    return std::nullopt;
+        folder = above;
+        if (const auto status = statusOf(folder))
+            return problemWith(folder, *status, kMakesFolders);
+    }
 }
 
 } // namespace tessarin

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "FileLocks.h"
 #include "OwnerOnly.h"
+#include "SystemError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -79,11 +80,6 @@ public:
 private:
     FileDescriptor folder_;   // its flock() goes with it
 };
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool sameEntry(const struct stat& a, const struct stat& b)
 {
@@ -243,8 +239,7 @@ InstanceLock::Look InstanceLock::lookAtExistingLock(bool patient)
             return errno == ENOENT || errno == ELOOP || errno == ENXIO ? Look::Gone : fail(errno);
         // Another account's file that this one cannot read: the kernel's list of locks tells
         // whether a copy holds it.
-        const auto holders = processesHoldingFlock(entry.st_ino);
-        if (holders && !holders->empty())
+        if (holderOf(entry, std::nullopt))
             return Look::HeldByAnother;
         if (patient && isYoung(entry))
             return Look::Wait;
@@ -294,13 +289,13 @@ InstanceLock::Look InstanceLock::removeLeftover(const struct stat& judged)
 
 InstanceLock::Look InstanceLock::refuse(const struct stat& entry, int error)
 {
-    m_problem = {systemReason(error), accountName(entry.st_uid), entry.st_uid != ::geteuid()};
+    m_problem = {systemErrorText(error), accountName(entry.st_uid), entry.st_uid != ::geteuid()};
     return Look::Refused;
 }
 
 InstanceLock::Look InstanceLock::fail(int error)
 {
-    m_problem = {systemReason(error), {}, false};
+    m_problem = {systemErrorText(error), {}, false};
     return Look::Failed;
 }
 

@@ -1,11 +1,11 @@
 #include "OwnerOnly.h"
 
 #include "Console.h"
+#include "SystemError.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ void reportModeFailure(const QString& path, mode_t mode, int error)
 {
     consoleLine(QStringLiteral("Could not set the mode of \"%1\" to %2: %3")
                     .arg(path, QString::number(mode, 8).rightJustified(4, QLatin1Char('0')),
-                         QString::fromLocal8Bit(std::strerror(error)))
+                         systemErrorText(error))
                     .toStdString());
 }
 

@@ -27,7 +27,7 @@ bool checkDataFolderAccess()
     std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s\n",
                  qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner));
     tellAlert(QString(), localizedFormat(QLatin1String(kDataFolderNotWritableKey),
-                                 {problem->path, problem->reason, problem->owner, thisAccountName()}));
+                                         {problem->path, problem->reason, problem->owner, thisAccountName()}));
     return false;
 }
 
@@ -44,10 +44,11 @@ StartDecision claimDataFolder(InstanceLock& lock)
         const InstanceLock::Problem& problem = lock.problem();
         std::fprintf(stderr, "tessarin: the lock %s cannot be removed (%s); it belongs to %s\n",
                      qPrintable(lock.path()), qPrintable(problem.reason), qPrintable(problem.owner));
-        tellAlert(QString(), problem.ownedByAnotherAccount
-                         ? localizedFormat(QLatin1String(kLockOfAnotherAccountKey),
-                                           {lock.path(), problem.owner, problem.reason})
-                         : localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason}));
+        const QString what = problem.ownedByAnotherAccount
+                                 ? localizedFormat(QLatin1String(kLockOfAnotherAccountKey),
+                                                   {lock.path(), problem.owner, problem.reason})
+                                 : localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason});
+        tellAlert(QString(), what);
         return StartDecision::CannotStart;
     }
     case InstanceLock::Outcome::HeldByAnother:
@@ -59,7 +60,7 @@ StartDecision claimDataFolder(InstanceLock& lock)
     else
         std::fputs("tessarin: the data folder is in use by another process\n", stderr);
     tellAlert(QString(), holder ? localizedFormat(QLatin1String(kAlreadyRunningAsKey), {*holder})
-                        : localized(QLatin1String(kAlreadyRunningKey)));
+                                : localized(QLatin1String(kAlreadyRunningKey)));
     return StartDecision::AlreadyRunning;
 }
 
