@@ -9,7 +9,7 @@ std::optional<QString> backupCellText(const UserInfo& person, int column, Langua
 {
     switch (column) {
     case 0: return person.strID;
-    case kBackupNameColumn: return view::composedForDrawing(person.strName);
+    case kBackupNameColumn: return composedForDrawing(person.strName);
     case 2:
         return genderText(person.genderType);
     case 3: return resultDayText(person.birthDate(), language);

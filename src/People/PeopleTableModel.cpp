@@ -12,7 +12,7 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
     case 0:
         return user.strID;
     case 1:
-        return view::composedForDrawing(user.strName);
+        return composedForDrawing(user.strName);
     case 2:
         return genderText(user.genderType);
     case 3:

@@ -12,8 +12,8 @@
 // each into its unified ideograph, which some families write differently in their names.
 #include <QString>
 
-namespace tessarin::view {
+namespace tessarin {
 
 QString composedForDrawing(const QString& text);
 
-} // namespace tessarin::view
+} // namespace tessarin
