@@ -7,6 +7,7 @@
 #include "DrawnText.h"
 #include "ExportTestSupport.h"
 #include "LabelInk.h"
+#include "NameForms.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
 #include "StoreWorkerProcess.h"
@@ -193,6 +194,31 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
     storePerson(QStringLiteral("V-1"), composed.normalized(QString::NormalizationForm_D), GanderType::Female, 1990);
     EXPECT_EQ(search(), QStringList{"V-1"});
     EXPECT_EQ(cell(0, 1), composed);
+}
+
+// The Name condition finds each name stored composed and stored decomposed by the start of
+// either form; "%" and "_" stay wildcards, and ASCII letters match in either case.
+TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
+{
+    for (const auto& name : kNameForms) {
+        // The window lists measured people only.
+        for (const auto& [prefix, stored] : {std::pair{"C-", name.composed}, std::pair{"D-", name.decomposed()}})
+            people->updateSaveTime(storePerson(prefix + QString::fromUtf8(name.what), stored, GanderType::Female, 1980),
+                                   kNoon);
+    }
+    click("checkName");
+    for (const auto& name : kNameForms) {
+        const QStringList both{QStringLiteral("C-") + name.what, QStringLiteral("D-") + name.what};
+        for (const QString& typed : {name.start(), name.decomposedStart()}) {
+            SCOPED_TRACE(std::string(name.what) + (typed == name.start() ? ", composed" : ", decomposed"));
+            field("nameTextField").clear();
+            type(field("nameTextField"), typed);
+            EXPECT_EQ(search(), both);
+        }
+    }
+    field("nameTextField").clear();
+    type(field("nameTextField"), QStringLiteral("mAR_a%Co\u0301rdoba"));
+    EXPECT_EQ(search(), (QStringList{QStringLiteral("C-Spanish"), QStringLiteral("D-Spanish")}));
 }
 
 // Names longer than their cell, with spaces, as one word and in Japanese (typed with

@@ -1,9 +1,10 @@
 // The people screen driven as the operator does: the pop-ups by language, the live search
 // field by field and together, the edits carried into the selected person and the flag.
+#include "NameForms.h"
+#include "NamedImage.h"
 #include "PeopleScreenFixture.h"
 #include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
-#include "NamedImage.h"
 
 #include <QWheelEvent>
 
@@ -150,6 +151,28 @@ TEST_F(UserInfoScreen, CellsShowIDNameGenderAndBirthDate)
     EXPECT_EQ(cell(1, 3), QStringLiteral("Mar-20-1975"));
     state->setInfo->languageSet = LanguageType::KOREAN;
     EXPECT_EQ(cell(1, 3), QStringLiteral("1975-03-20"));
+}
+
+// Each name stored composed and stored decomposed is listed by the start of either form typed
+// into the name field; "%" and "_" typed there stay wildcards, and ASCII letters match in
+// either case.
+TEST_F(UserInfoScreen, TheNameFieldFindsANameByTheStartOfEitherForm)
+{
+    for (const auto& name : kNameForms) {
+        store(QStringLiteral("C-") + name.what, name.composed, GanderType::Female, 1980, 1, 1);
+        store(QStringLiteral("D-") + name.what, name.decomposed(), GanderType::Female, 1980, 1, 1);
+    }
+    for (const auto& name : kNameForms) {
+        const QStringList both{QStringLiteral("C-") + name.what, QStringLiteral("D-") + name.what};
+        for (const QString& typed : {name.start(), name.decomposedStart()}) {
+            SCOPED_TRACE(std::string(name.what) + (typed == name.start() ? ", composed" : ", decomposed"));
+            retype(nameField(), typed);
+            EXPECT_EQ(listedIDs(), both);
+        }
+    }
+    const QStringList spanish{QStringLiteral("C-Spanish"), QStringLiteral("D-Spanish")};
+    retype(nameField(), QStringLiteral("mAR_a%Co\u0301rdoba"));
+    EXPECT_EQ(listedIDs(), spanish);
 }
 
 TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
