@@ -4,9 +4,8 @@
 // a reopened window starting afresh.
 #include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
-#include "DrawnText.h"
 #include "ExportTestSupport.h"
-#include "LabelInk.h"
+#include "NameCells.h"
 #include "NameForms.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
@@ -25,34 +24,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <set>
-
 namespace tessarin::testing {
 namespace {
-
-// What a cell of a view draws: its runs of text joined in reading order, and on how many
-// lines (baselines) they stand.
-struct CellText {
-    QString text;
-    std::size_t lines = 0;
-};
-
-CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
-{
-    std::erase_if(runs, [&](const DrawnRun& run) { return !cell.contains(run.baseline.toPoint()); });
-    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
-        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
-    });
-    CellText shown;
-    std::set<int> baselines;
-    for (const DrawnRun& run : runs) {
-        shown.text += run.text;
-        baselines.insert(qRound(run.baseline.y()));
-    }
-    shown.lines = baselines.size();
-    return shown;
-}
 
 class ExeclBackupWindowTest : public ExportTestCase {
 protected:
@@ -238,32 +211,7 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
                     GanderType::Female, 1980);
     ASSERT_EQ(search().size(), qsizetype(std::size(names)));
 
-    QWidget& cells = *table().viewport();
-    const std::vector<DrawnRun> drawn = drawnText(cells);
-    const QImage pixels = cells.grab().toImage();
-    for (int row = 0; row < int(std::size(names)); ++row) {
-        const QString& name = names[row];
-        SCOPED_TRACE(name.toStdString());
-        const QModelIndex index = table().model()->index(row, excel::kBackupNameColumn);
-        const QRect cell = table().visualRect(index);
-        const CellText shown = drawnInCell(drawn, cell);
-        EXPECT_EQ(shown.lines, 1u) << shown.text.toStdString();
-        const bool whole = shown.text == name;
-        const bool ended = shown.text.size() > 1 && shown.text.endsWith(QChar(0x2026))
-                           && name.startsWith(shown.text.chopped(1));
-        EXPECT_TRUE(whole || ended) << shown.text.toStdString();
-
-        const QImage ink = pixels.copy(cell);
-        const int lastRow = ink.height() - 1;
-        EXPECT_GT(inkInColumns(ink, 0, ink.width() - 1), 0) << "no name drawn";
-        EXPECT_EQ(inkInColumns(ink, 0, kEdgeColumns - 1) + inkAtRightEdge(ink), 0) << "a letter cut at a side";
-        EXPECT_EQ(inkInColumns(ink.copy(0, 0, ink.width(), 1), 0, ink.width() - 1)
-                      + inkInColumns(ink.copy(0, lastRow, ink.width(), 1), 0, ink.width() - 1),
-                  0)
-            << "a line cut at the top or the bottom";
-
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(), name.toStdString());
-    }
+    expectNamesOnOneLine(table(), excel::kBackupNameColumn, names);
 }
 
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
