@@ -2,15 +2,11 @@
 // The people table of the Excel backup window: one row per person the last search found,
 // in its order, and five columns: chart ID, name, gender, birth date and the day of the
 // last measurement (no text for a person never measured). Dates follow the language
-// setting, asked at every paint. Each cell shows one line; the name's tool tip is the whole
-// name, for a cell that ends it with "…".
-#include "SettingEnums.h"
-#include "UserManager.h"
-
-#include <QAbstractTableModel>
+// setting. Each row holds one line, the name's tool tip is the whole name
+// (PeopleListModel.h).
+#include "PeopleListModel.h"
 
 #include <array>
-#include <functional>
 
 namespace tessarin::excel {
 
@@ -26,25 +22,22 @@ inline constexpr std::array<const char*, 5> kBackupColumnTitleKeys{
 // person never measured.
 std::optional<QString> backupCellText(const UserInfo& person, int column, LanguageType language);
 
-class BackupPeopleModel : public QAbstractTableModel {
+class BackupPeopleModel : public PeopleListModel {
     Q_OBJECT
 
 public:
     explicit BackupPeopleModel(std::function<LanguageType()> language, QObject* parent = nullptr);
 
-    const UserList& users() const { return users_; }
-    void setUsers(UserList users);
     // The looked-up titles, in column order.
     void setTitles(const QStringList& titles);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+protected:
+    std::optional<QString> cellText(const UserInfo& person, int column, LanguageType language) const override;
+
 private:
-    std::function<LanguageType()> language_;
-    UserList users_;
     QStringList titles_;
 };
 

@@ -103,16 +103,13 @@ void ExeclBackupViewController::buildLayout()
 
     model_ = new excel::BackupPeopleModel([this] { return language(); }, this);
     userTableView = named(new QTableView(this), "userTableView");
-    userTableView->setModel(model_);
+    model_->showIn(*userTableView);
     userTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     userTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     userTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     userTableView->verticalHeader()->setVisible(false);
     userTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     userTableView->setAlternatingRowColors(true);
-    // A row has room for one line: a wrapped name would show its first words, or two lines
-    // squeezed, and never say that more follows. On one line a long name ends with "…".
-    userTableView->setWordWrap(false);
 
     btnAllSelect = named(new QPushButton(this), "btnAllSelect");
     btnSelectCancel = named(new QPushButton(this), "btnSelectCancel");

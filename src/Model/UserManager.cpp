@@ -42,10 +42,18 @@ SqlQuery selectPeople(const std::vector<SqlCondition>& where)
                        kNo);
 }
 
-void addPrefixMatch(std::vector<SqlCondition>& where, SqlColumn column, const std::optional<QString>& text)
+// A chart ID is matched as typed. A name is matched in the form every screen draws it in, so
+// that one stored with separate accent marks, or as conjoining jamo, is found by the start the
+// operator types and sees.
+enum class PrefixForm { AsTyped, Composed };
+
+void addPrefixMatch(std::vector<SqlCondition>& where, SqlColumn column, const std::optional<QString>& text,
+                    PrefixForm form = PrefixForm::AsTyped)
 {
-    if (text && !text->isEmpty())
-        where.push_back(like(column, *text + QLatin1Char('%')));
+    if (!text || text->isEmpty())
+        return;
+    const QString pattern = *text + QLatin1Char('%');
+    where.push_back(form == PrefixForm::Composed ? composedLike(column, pattern) : like(column, pattern));
 }
 
 // The table as the program makes it, and as a table found in the file must be to be used.
@@ -229,7 +237,7 @@ UserListAnswer UserManager::searchUsers(const QString& id, const QString& name, 
 {
     std::vector<SqlCondition> where;
     addPrefixMatch(where, kId, id);
-    addPrefixMatch(where, kName, name);
+    addPrefixMatch(where, kName, name, PrefixForm::Composed);
     if (gender != GanderType::All)
         where.push_back(equals(kGender, genderValue(gender)));
     if (year > 0)
@@ -246,7 +254,7 @@ UserListAnswer UserManager::searchUsersInRange(const UserRangeFilter& filter)
     // Only people who have been measured; a time in a form of its own still counts as one.
     std::vector<SqlCondition> where{isNotEmpty(kSaveTime)};
     addPrefixMatch(where, kId, filter.id);
-    addPrefixMatch(where, kName, filter.name);
+    addPrefixMatch(where, kName, filter.name, PrefixForm::Composed);
     if (filter.gender && *filter.gender != GanderType::All)
         where.push_back(equals(kGender, genderValue(*filter.gender)));
     if (filter.fromYear && filter.toYear && *filter.fromYear > 0 && *filter.toYear > 0)

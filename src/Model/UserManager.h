@@ -81,6 +81,8 @@ public:
     UserListAnswer getAllUsers();
     // Prefix matches on ID and name (LIKE: "%" and "_" typed by the operator are
     // wildcards, ASCII case is ignored), gender unless All, and each birth field above 0.
+    // The name and its start are compared composed (TextComposition.h), whichever form each
+    // was typed in; the stored name stays as typed. The range search matches a name alike.
     UserListAnswer searchUsers(const QString& id, const QString& name, GanderType gender, std::int64_t year,
                                std::int64_t month, std::int64_t day);
     // Only people whose "SaveTime" is set (not NULL, not empty); one that holds another

@@ -11,8 +11,8 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
     switch (column) {
     case 0:
         return user.strID;
-    case 1:
-        return view::composedForDrawing(user.strName);
+    case kPeopleNameColumn:
+        return composedForDrawing(user.strName);
     case 2:
         return genderText(user.genderType);
     case 3:
@@ -23,20 +23,8 @@ QString peopleCellText(const UserInfo& user, int column, LanguageType language)
 }
 
 PeopleTableModel::PeopleTableModel(std::function<LanguageType()> language, QObject* parent)
-    : QAbstractTableModel(parent), m_language(std::move(language))
+    : PeopleListModel(kPeopleNameColumn, std::move(language), parent)
 {
-}
-
-void PeopleTableModel::setUsers(UserList users)
-{
-    beginResetModel();
-    m_users = std::move(users);
-    endResetModel();
-}
-
-int PeopleTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_users.size());
 }
 
 int PeopleTableModel::columnCount(const QModelIndex& parent) const
@@ -44,15 +32,9 @@ int PeopleTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(kPeopleColumnIdentifiers.size());
 }
 
-QVariant PeopleTableModel::data(const QModelIndex& index, int role) const
+std::optional<QString> PeopleTableModel::cellText(const UserInfo& person, int column, LanguageType language) const
 {
-    if (!index.isValid() || std::size_t(index.row()) >= m_users.size() || !m_users[std::size_t(index.row())])
-        return {};
-    if (role == Qt::DisplayRole)
-        return peopleCellText(*m_users[std::size_t(index.row())], index.column(), m_language());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
-    return {};
+    return peopleCellText(person, column, language);
 }
 
 QVariant PeopleTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -126,7 +126,7 @@ void UserInfoViewController::buildLayout()
 
     m_model = new PeopleTableModel([this] { return languageSet(); }, this);
     userTableView = named(new QTableView(this), "userTableView");
-    userTableView->setModel(m_model);
+    m_model->showIn(*userTableView);
     userTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     userTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     userTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);

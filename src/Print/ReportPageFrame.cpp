@@ -211,7 +211,7 @@ void ReportPageFrame::drawImage(QPainter& painter, const QString& imageName, con
 
 void ReportPageFrame::drawPersonName(QPainter& painter, const QString& name, const PageBox& box) const
 {
-    drawCentredText(painter, view::composedForDrawing(name), box,
+    drawCentredText(painter, composedForDrawing(name), box,
                     {headerFont(painter, QLatin1String(pagekeys::userName))});
 }
 

@@ -4,9 +4,9 @@
 // a reopened window starting afresh.
 #include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
-#include "DrawnText.h"
 #include "ExportTestSupport.h"
-#include "LabelInk.h"
+#include "NameCells.h"
+#include "NameForms.h"
 #include "PopDatePicker.h"
 #include "PopDatePickerController.h"
 #include "StoreWorkerProcess.h"
@@ -24,34 +24,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <set>
-
 namespace tessarin::testing {
 namespace {
-
-// What a cell of a view draws: its runs of text joined in reading order, and on how many
-// lines (baselines) they stand.
-struct CellText {
-    QString text;
-    std::size_t lines = 0;
-};
-
-CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
-{
-    std::erase_if(runs, [&](const DrawnRun& run) { return !cell.contains(run.baseline.toPoint()); });
-    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
-        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
-    });
-    CellText shown;
-    std::set<int> baselines;
-    for (const DrawnRun& run : runs) {
-        shown.text += run.text;
-        baselines.insert(qRound(run.baseline.y()));
-    }
-    shown.lines = baselines.size();
-    return shown;
-}
 
 class ExeclBackupWindowTest : public ExportTestCase {
 protected:
@@ -195,6 +169,31 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
     EXPECT_EQ(cell(0, 1), composed);
 }
 
+// The Name condition finds each name stored composed and stored decomposed by the start of
+// either form; "%" and "_" stay wildcards, and ASCII letters match in either case.
+TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
+{
+    for (const auto& name : kNameForms) {
+        // The window lists measured people only.
+        for (const auto& [prefix, stored] : {std::pair{"C-", name.composed}, std::pair{"D-", name.decomposed()}})
+            people->updateSaveTime(storePerson(prefix + QString::fromUtf8(name.what), stored, GanderType::Female, 1980),
+                                   kNoon);
+    }
+    click("checkName");
+    for (const auto& name : kNameForms) {
+        const QStringList both{QStringLiteral("C-") + name.what, QStringLiteral("D-") + name.what};
+        for (const QString& typed : {name.start(), name.decomposedStart()}) {
+            SCOPED_TRACE(std::string(name.what) + (typed == name.start() ? ", composed" : ", decomposed"));
+            field("nameTextField").clear();
+            type(field("nameTextField"), typed);
+            EXPECT_EQ(search(), both);
+        }
+    }
+    field("nameTextField").clear();
+    type(field("nameTextField"), QStringLiteral("mAR_a%Co\u0301rdoba"));
+    EXPECT_EQ(search(), (QStringList{QStringLiteral("C-Spanish"), QStringLiteral("D-Spanish")}));
+}
+
 // Names longer than their cell, with spaces, as one word and in Japanese (typed with
 // separate accent marks where they have any), and one that fits: each stands on one line of
 // the cell, whole or ended with "…", with no letter cut at the cell's edges, and its tool tip
@@ -212,32 +211,7 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
                     GanderType::Female, 1980);
     ASSERT_EQ(search().size(), qsizetype(std::size(names)));
 
-    QWidget& cells = *table().viewport();
-    const std::vector<DrawnRun> drawn = drawnText(cells);
-    const QImage pixels = cells.grab().toImage();
-    for (int row = 0; row < int(std::size(names)); ++row) {
-        const QString& name = names[row];
-        SCOPED_TRACE(name.toStdString());
-        const QModelIndex index = table().model()->index(row, excel::kBackupNameColumn);
-        const QRect cell = table().visualRect(index);
-        const CellText shown = drawnInCell(drawn, cell);
-        EXPECT_EQ(shown.lines, 1u) << shown.text.toStdString();
-        const bool whole = shown.text == name;
-        const bool ended = shown.text.size() > 1 && shown.text.endsWith(QChar(0x2026))
-                           && name.startsWith(shown.text.chopped(1));
-        EXPECT_TRUE(whole || ended) << shown.text.toStdString();
-
-        const QImage ink = pixels.copy(cell);
-        const int lastRow = ink.height() - 1;
-        EXPECT_GT(inkInColumns(ink, 0, ink.width() - 1), 0) << "no name drawn";
-        EXPECT_EQ(inkInColumns(ink, 0, kEdgeColumns - 1) + inkAtRightEdge(ink), 0) << "a letter cut at a side";
-        EXPECT_EQ(inkInColumns(ink.copy(0, 0, ink.width(), 1), 0, ink.width() - 1)
-                      + inkInColumns(ink.copy(0, lastRow, ink.width(), 1), 0, ink.width() - 1),
-                  0)
-            << "a line cut at the top or the bottom";
-
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(), name.toStdString());
-    }
+    expectNamesOnOneLine(table(), excel::kBackupNameColumn, names);
 }
 
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)

@@ -70,6 +70,38 @@ TEST_F(SqlLayerTest, ANameTheTableLacksFailsInsteadOfReadingAsText)
     EXPECT_EQ(m_database.errorMessage().toStdString(), "no such column: C");
 }
 
+// composed() on a connection just opened: a text composed as names are drawn, a compatibility
+// ideograph kept; any other value handed back as it came, so LIKE reads it as it always did
+// (a NULL matches nothing); bytes that are not UTF-8 give a defined text.
+TEST_F(SqlLayerTest, EveryConnectionComposesTextsAndHandsOtherValuesBack)
+{
+    SqlDatabase another(m_folder.path() + "/another.db");
+    for (SqlDatabase* database : {&m_database, &another}) {
+        SqlStatement statement = database->run({"SELECT composed(?), typeof(composed(?))",
+                                                {QStringLiteral("Nguye\u0302\u0303n \uF900"), std::int64_t(42)}});
+        ASSERT_EQ(statement.step(), SqlStatement::Step::Row) << database->errorMessage().toStdString();
+        EXPECT_EQ(statement.text(0), QStringLiteral("Nguyễn \uF900"));
+        EXPECT_EQ(statement.text(1), "integer");
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"quote(composed(NULL))", "NULL"},
+        {"quote(composed(4.5))", "4.5"},
+        {"quote(composed(x'4b69cc81'))", "X'4B69CC81'"},   // a blob is no text, whatever its bytes
+        {"composed(NULL) LIKE '%'", ""},
+        {"hex(composed(CAST(x'4bff' AS TEXT)))", "4BFF"},           // nothing to compose: as it came
+        {"hex(composed(CAST(x'ff65cc81' AS TEXT)))", "EFBFBDC3A9"},   // U+FFFD, then é
+        {"composed('Kim') LIKE 'kI_'", "1"},
+    };
+    for (const auto& [expression, answer] : cases) {
+        SqlStatement statement = m_database.prepare(std::string("SELECT ") + expression);
+        ASSERT_EQ(statement.step(), SqlStatement::Step::Row) << expression;
+        EXPECT_EQ(statement.text(0).toStdString(), answer) << expression;
+    }
+    const SqlCondition condition = composedLike(kB, QStringLiteral("e\u0301%"));
+    EXPECT_EQ(condition.text, R"(composed("B") LIKE ?)");
+    EXPECT_EQ(std::get<QString>(condition.values.at(0)), QStringLiteral("é%"));
+}
+
 TEST(SqlAffinityTest, DeclaredTypesFollowSqliteRules)
 {
     // The examples of sqlite3's "Datatypes" page, and the traps of its rule order.

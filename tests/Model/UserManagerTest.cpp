@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "ModelTestCase.h"
+#include "NameForms.h"
 #include "PPGResultInfo.h"
 #include "TimeZoneScope.h"
 
@@ -139,6 +140,50 @@ TEST_F(UserManagerTest, SearchFollowsTheRulesOfLike)
     EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, 1990, 1, 0)), QStringList{"Kwon"});
     EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, 1990, 1, 3)), QStringList{});
     EXPECT_EQ(names(manager->searchUsers("", "", GanderType::All, -1, -5, 0)).size(), 7);   // <= 0 means any
+}
+
+// Each name stored composed and stored decomposed, as the people screen searches (the name
+// field alone) and as the backup window does (its Name condition, over measured people): the
+// start of either form finds both, and each stays stored as it was typed.
+TEST_F(UserManagerTest, ANameIsFoundByTheStartOfEitherFormWhicheverFormItIsStoredIn)
+{
+    using testing::kNameForms;
+    auto manager = open();
+    const QDateTime measured(QDate(2024, 3, 5), QTime(9, 0));
+    for (const auto& name : kNameForms)
+        for (const QString& stored : {name.composed, name.decomposed()})
+            manager->updateSaveTime(manager->insertUser(person("P", stored)), measured);
+    const auto screenSearch = [&](const QString& typed) {
+        return names(manager->searchUsers("", typed, GanderType::All, 0, 0, 0));
+    };
+    const auto windowSearch = [&](const QString& typed) { return names(manager->searchUsersInRange({.name = typed})); };
+
+    for (const auto& name : kNameForms) {
+        const QStringList both{name.composed, name.decomposed()};
+        for (const QString& typed : {name.start(), name.decomposedStart(), name.composed, name.decomposed()}) {
+            SCOPED_TRACE(std::string(name.what) + (typed == name.start() || typed == name.composed ? ", composed"
+                                                                                                   : ", decomposed"));
+            EXPECT_EQ(screenSearch(typed), both);
+            EXPECT_EQ(windowSearch(typed), both);
+        }
+    }
+
+    // LIKE's rules hold in the composed form: "_" is one character as drawn, "%" any run,
+    // ASCII letters match in either case, other letters only as typed, and only a start.
+    const QStringList spanish{kNameForms[0].composed, kNameForms[0].decomposed()};
+    const QString acute = QStringLiteral("\u0301");   // a separate mark
+    for (const QString& typed : QStringList{"Mar_a del", "%córdoba", "%co" + acute + "rdoba y F", "MARía DEL",
+                                            "mari" + acute + "a_del"}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(screenSearch(typed), spanish);
+        EXPECT_EQ(windowSearch(typed), spanish);
+    }
+    for (const QString& typed : QStringList{"MARÍA", "ía del", "Mari"}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(screenSearch(typed), QStringList{});
+        EXPECT_EQ(windowSearch(typed), QStringList{});
+    }
+    EXPECT_EQ(names(manager->getAllUsers())[1], kNameForms[0].decomposed());   // stored as typed
 }
 
 TEST_F(UserManagerTest, HostileAndForeignTextIsStoredAndFoundLiterally)

@@ -1,9 +1,13 @@
 // The people screen driven as the operator does: the pop-ups by language, the live search
 // field by field and together, the edits carried into the selected person and the flag.
+#include "InterfaceLanguage.h"
+#include "NameCells.h"
+#include "NameForms.h"
+#include "NamedImage.h"
 #include "PeopleScreenFixture.h"
+#include "PeopleTableModel.h"
 #include "TimeZoneScope.h"
 #include "WidgetScreenshot.h"
-#include "NamedImage.h"
 
 #include <QWheelEvent>
 
@@ -150,6 +154,65 @@ TEST_F(UserInfoScreen, CellsShowIDNameGenderAndBirthDate)
     EXPECT_EQ(cell(1, 3), QStringLiteral("Mar-20-1975"));
     state->setInfo->languageSet = LanguageType::KOREAN;
     EXPECT_EQ(cell(1, 3), QStringLiteral("1975-03-20"));
+}
+
+// Each name stored composed and stored decomposed is listed by the start of either form typed
+// into the name field; "%" and "_" typed there stay wildcards, and ASCII letters match in
+// either case.
+TEST_F(UserInfoScreen, TheNameFieldFindsANameByTheStartOfEitherForm)
+{
+    for (const auto& name : kNameForms) {
+        store(QStringLiteral("C-") + name.what, name.composed, GanderType::Female, 1980, 1, 1);
+        store(QStringLiteral("D-") + name.what, name.decomposed(), GanderType::Female, 1980, 1, 1);
+    }
+    for (const auto& name : kNameForms) {
+        const QStringList both{QStringLiteral("C-") + name.what, QStringLiteral("D-") + name.what};
+        for (const QString& typed : {name.start(), name.decomposedStart()}) {
+            SCOPED_TRACE(std::string(name.what) + (typed == name.start() ? ", composed" : ", decomposed"));
+            retype(nameField(), typed);
+            EXPECT_EQ(listedIDs(), both);
+        }
+    }
+    const QStringList spanish{QStringLiteral("C-Spanish"), QStringLiteral("D-Spanish")};
+    retype(nameField(), QStringLiteral("mAR_a%Co\u0301rdoba"));
+    EXPECT_EQ(listedIDs(), spanish);
+}
+
+// A 40-syllable Hangul name in three words and a Spanish double name, both typed decomposed
+// (conjoining jamo, separate accent marks), beside one that fits, in Korean and in German: each
+// on one line of its cell, a long one cut by character and ended with "…", and the whole name,
+// composed, as its tool tip.
+TEST_F(UserInfoScreen, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAndWholeInItsToolTip)
+{
+    const QString names[] = {
+        QStringLiteral("남궁 삹떧아햨민서하윤지우서연하은수아지민예 채원다은소율가은도윤시우주원하준은우건"),
+        QStringLiteral("María del Carmen Fernández de Córdoba y Figueroa de la Cerda"),
+        QStringLiteral("𠮷野 花子"),
+    };
+    for (const QString& name : names)
+        store(QStringLiteral("N-%1").arg(&name - names), name.normalized(QString::NormalizationForm_D),
+              GanderType::Female, 1980, 3, 5);
+    InterfaceLanguage language;
+    for (const auto& [code, setting] : {std::pair{QStringLiteral("ko"), LanguageType::KOREAN},
+                                        std::pair{QStringLiteral("de"), LanguageType::GERMANY}}) {
+        SCOPED_TRACE(code.toStdString());
+        setInterfaceLanguage(code, setting);
+        InterfaceLanguage::use(code);
+        comeBack();
+        QApplication::processEvents();
+        const QStringList shown = expectNamesOnOneLine(table(), kPeopleNameColumn, names);
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_TRUE(shown[0].endsWith(QChar(0x2026))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[1].endsWith(QChar(0x2026))) << shown[1].toStdString();
+        saveScreenshot(screen(), QStringLiteral("people-long-names-") + code);
+        // The tool tip over the Hangul name, as the mouse resting there shows it.
+        const QRect hangulCell = table().visualRect(table().model()->index(0, kPeopleNameColumn));
+        EXPECT_EQ(shownToolTip(table(), hangulCell.center()), names[0]);
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                saveScreenshot(*shown, QStringLiteral("people-long-names-tooltip-") + code);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)

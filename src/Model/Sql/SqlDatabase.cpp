@@ -1,6 +1,7 @@
 #include "SqlDatabase.h"
 
 #include "OwnerOnly.h"
+#include "SqlTextFunctions.h"
 
 #include <QFile>
 
@@ -47,6 +48,12 @@ SqlDatabase::SqlDatabase(const QString& path)
     }
     if (!refuseDoubleQuotedText(connection)) {
         m_openError = QStringLiteral("this sqlite3 library cannot refuse double-quoted text literals");
+        sqlite3_close(connection);
+        return;
+    }
+    // A connection without them would fail every name search; none at all says why.
+    if (!addTextFunctions(connection)) {
+        m_openError = QString::fromUtf8(sqlite3_errmsg(connection));
         sqlite3_close(connection);
         return;
     }

@@ -2,7 +2,8 @@
 // One sqlite3 connection, closed when it goes. A failed open leaves no connection and
 // every operation fails at once without touching a file. A database locked by another
 // connection is waited for (busy timeout) before a statement fails. A double-quoted name is
-// always a name, never a text: a query naming a column the table lacks fails.
+// always a name, never a text: a query naming a column the table lacks fails. Every
+// connection knows our own functions (SqlTextFunctions.h) from its opening on.
 #include "SqlQuery.h"
 #include "SqlStatement.h"
 

@@ -1,5 +1,8 @@
 #include "SqlQuery.h"
 
+#include "SqlTextFunctions.h"
+#include "TextComposition.h"
+
 namespace tessarin::sql {
 namespace {
 
@@ -22,6 +25,11 @@ SqlCondition equals(SqlColumn column, SqlValue value)
 SqlCondition like(SqlColumn column, const QString& pattern)
 {
     return {column.quoted() + " LIKE ?", {pattern}};
+}
+
+SqlCondition composedLike(SqlColumn column, const QString& pattern)
+{
+    return {std::string(kComposedFunction) + "(" + column.quoted() + ") LIKE ?", {composedForDrawing(pattern)}};
 }
 
 SqlCondition between(SqlColumn column, SqlValue low, SqlValue high)

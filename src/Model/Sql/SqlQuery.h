@@ -72,6 +72,10 @@ SqlCondition equals(SqlColumn column, SqlValue value);
 // LIKE with sqlite3's own rules: "%" and "_" in the pattern are wildcards, ASCII letters
 // match either case, no escape character.
 SqlCondition like(SqlColumn column, const QString& pattern);
+// LIKE between the column's value and the pattern, both composed as names are drawn
+// (SqlTextFunctions.h): a name typed with separate marks and one typed composed match alike.
+// The rules of LIKE stay as above.
+SqlCondition composedLike(SqlColumn column, const QString& pattern);
 // Both ends included.
 SqlCondition between(SqlColumn column, SqlValue low, SqlValue high);
 // Neither NULL nor the empty text.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tessarin::view {
+namespace tessarin {
 namespace {
 
 bool isCompatibilityIdeograph(char32_t c)
@@ -45,4 +45,4 @@ QString composedForDrawing(const QString& text)
     return composed;
 }
 
-} // namespace tessarin::view
+} // namespace tessarin

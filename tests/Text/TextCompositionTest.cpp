@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using tessarin::view::composedForDrawing;
+using tessarin::composedForDrawing;
 
 namespace {
 
