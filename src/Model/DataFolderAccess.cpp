@@ -35,7 +35,9 @@ std::optional<DataFolderProblem> problemWith(const QString& path, const struct s
         return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(ENOTDIR), true};
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), access, AT_EACCESS) != 0) {
         const int error = errno;   // before the account's look-up, which may set it
-        return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(error), false};
+        // A write is refused for a mark on the folder itself (EPERM), never on one above it.
+        const RefusalCause cause = refusalCause(error, info.st_uid, ::geteuid(), isMarkedAgainstChanges(path));
+        return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(error), false, cause};
     }
     return std::nullopt;
 }

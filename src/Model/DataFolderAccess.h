@@ -3,6 +3,8 @@
 // anything is made or written there: a folder that another account has taken (a run as root
 // with the operator's HOME leaves it root's, 0700) would otherwise let the program start with
 // nothing it could store, and the operator would learn it only from the first failed save.
+#include "RefusalCause.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,7 @@ struct DataFolderProblem {
     QString owner;      // the account that owns it
     QString reason;     // the system's words ("Permission denied")
     bool notAFolder = false;
+    RefusalCause cause = RefusalCause::Other;   // of a folder this account cannot use
 };
 
 // The first problem found: a folder of the product that is there but that this account cannot

@@ -289,13 +289,22 @@ InstanceLock::Look InstanceLock::removeLeftover(const struct stat& judged)
 
 InstanceLock::Look InstanceLock::refuse(const struct stat& entry, int error)
 {
-    m_problem = {systemErrorText(error), accountName(entry.st_uid), entry.st_uid != ::geteuid()};
+    // An entry is kept by a mark on itself or on the folder it would be removed from.
+    QString marked;
+    for (const QString& path : {m_path, QFileInfo(m_path).path()}) {
+        if (isMarkedAgainstChanges(path)) {
+            marked = path;
+            break;
+        }
+    }
+    const RefusalCause cause = refusalCause(error, entry.st_uid, ::geteuid(), !marked.isEmpty());
+    m_problem = {systemErrorText(error), accountName(entry.st_uid), cause, marked};
     return Look::Refused;
 }
 
 InstanceLock::Look InstanceLock::fail(int error)
 {
-    m_problem = {systemErrorText(error), {}, false};
+    m_problem = {systemErrorText(error), {}, RefusalCause::Other, {}};
     return Look::Failed;
 }
 

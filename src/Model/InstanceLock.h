@@ -17,6 +17,8 @@
 // as it was) and a lock file made in its place. Nothing here blocks: an attempt ends within
 // two seconds. Starting copies take turns through an flock() on the folder, so that no copy
 // removes a file that another one has just made.
+#include "RefusalCause.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,9 +39,10 @@ public:
 
     // Why the last attempt was Refused or Failed.
     struct Problem {
-        QString reason;                      // the system's words ("Operation not permitted")
-        QString owner;                       // the account that owns what stands there
-        bool ownedByAnotherAccount = false;
+        QString reason;   // the system's words ("Operation not permitted")
+        QString owner;    // the account that owns what stands there
+        RefusalCause cause = RefusalCause::Other;
+        QString marked;   // what is immutable or append-only, the entry or its folder, if either
     };
 
     explicit InstanceLock(const QString& path);

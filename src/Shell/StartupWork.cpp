@@ -10,9 +10,52 @@
 #include "SetInfo.h"
 #include "UserManager.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace tessarin {
+namespace {
+
+QString dataFolderAdvice(const DataFolderProblem& problem)
+{
+    switch (problem.cause) {
+    case RefusalCause::ReadOnlyFileSystem:
+        return localizedFormat(QLatin1String(kDataFolderOnReadOnlyFileSystemKey), {problem.path, problem.reason});
+    case RefusalCause::MarkedAgainstChanges:
+        return localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {problem.path, problem.reason});
+    case RefusalCause::AnotherAccount:
+        return localizedFormat(QLatin1String(kDataFolderNotWritableKey),
+                               {problem.path, problem.reason, problem.owner, thisAccountName()});
+    case RefusalCause::Other:
+        break;
+    }
+    return localizedFormat(QLatin1String(kDataFolderNotWritableForThisAccountKey),
+                           {problem.path, problem.reason, thisAccountName()});
+}
+
+QString lockAdvice(const InstanceLock& lock)
+{
+    const InstanceLock::Problem& problem = lock.problem();
+    switch (problem.cause) {
+    case RefusalCause::ReadOnlyFileSystem:
+        // The whole folder is read-only, not the lock alone.
+        return localizedFormat(QLatin1String(kDataFolderOnReadOnlyFileSystemKey),
+                               {QFileInfo(lock.path()).path(), problem.reason});
+    case RefusalCause::MarkedAgainstChanges:
+        // The mark is on the lock, or on its folder, which then keeps every file in it.
+        return problem.marked == lock.path()
+                   ? localizedFormat(QLatin1String(kLockMarkedAgainstChangesKey), {lock.path(), problem.reason})
+                   : localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {problem.marked, problem.reason});
+    case RefusalCause::AnotherAccount:
+        return localizedFormat(QLatin1String(kLockOfAnotherAccountKey), {lock.path(), problem.owner, problem.reason});
+    case RefusalCause::Other:
+        break;
+    }
+    return localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason});
+}
+
+} // namespace
 
 bool checkDataFolderAccess()
 {
@@ -26,8 +69,7 @@ bool checkDataFolderAccess()
     }
     std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s\n",
                  qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner));
-    tellAlert(QString(), localizedFormat(QLatin1String(kDataFolderNotWritableKey),
-                                         {problem->path, problem->reason, problem->owner, thisAccountName()}));
+    tellAlert(QString(), dataFolderAdvice(*problem));
     return false;
 }
 
@@ -42,13 +84,10 @@ StartDecision claimDataFolder(InstanceLock& lock)
         return StartDecision::GoOn;
     case InstanceLock::Outcome::Refused: {
         const InstanceLock::Problem& problem = lock.problem();
-        std::fprintf(stderr, "tessarin: the lock %s cannot be removed (%s); it belongs to %s\n",
-                     qPrintable(lock.path()), qPrintable(problem.reason), qPrintable(problem.owner));
-        const QString what = problem.ownedByAnotherAccount
-                                 ? localizedFormat(QLatin1String(kLockOfAnotherAccountKey),
-                                                   {lock.path(), problem.owner, problem.reason})
-                                 : localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason});
-        tellAlert(QString(), what);
+        std::fprintf(stderr, "tessarin: the lock %s cannot be removed (%s); it belongs to %s%s%s\n",
+                     qPrintable(lock.path()), qPrintable(problem.reason), qPrintable(problem.owner),
+                     problem.marked.isEmpty() ? "" : "; immutable or append-only: ", qPrintable(problem.marked));
+        tellAlert(QString(), lockAdvice(lock));
         return StartDecision::CannotStart;
     }
     case InstanceLock::Outcome::HeldByAnother:

@@ -31,7 +31,11 @@ inline constexpr char kAlreadyRunningKey[] = "IDS_ALREADY_RUNNING";
 inline constexpr char kAlreadyRunningAsKey[] = "IDS_ALREADY_RUNNING_AS";
 inline constexpr char kLockOfAnotherAccountKey[] = "IDS_LOCK_OF_ANOTHER_ACCOUNT";
 inline constexpr char kLockCannotBeRemovedKey[] = "IDS_LOCK_CANNOT_BE_REMOVED";
+inline constexpr char kLockMarkedAgainstChangesKey[] = "IDS_LOCK_MARKED_AGAINST_CHANGES";
 inline constexpr char kDataFolderNotWritableKey[] = "IDS_DATA_FOLDER_NOT_WRITABLE";
+inline constexpr char kDataFolderNotWritableForThisAccountKey[] = "IDS_DATA_FOLDER_NOT_WRITABLE_FOR_THIS_ACCOUNT";
+inline constexpr char kDataFolderOnReadOnlyFileSystemKey[] = "IDS_DATA_FOLDER_ON_READ_ONLY_FILE_SYSTEM";
+inline constexpr char kDataFolderMarkedAgainstChangesKey[] = "IDS_DATA_FOLDER_MARKED_AGAINST_CHANGES";
 inline constexpr char kDataFolderNotAFolderKey[] = "IDS_DATA_FOLDER_NOT_A_FOLDER";
 
 enum class StartDecision {
@@ -41,14 +45,16 @@ enum class StartDecision {
 };
 
 // True when this account can keep its data in the data folder. Otherwise tells the operator
-// (an alert naming the folder, its owner and what to do; the same on stderr) and answers
-// false: nothing has been made or written then, here or anywhere else.
+// (an alert naming the folder, why it cannot be used and what to do for that cause: a
+// read-only mount, another account's folder, a mark only the administrator lifts, this
+// account's own permissions; the folder and its owner on stderr) and answers false: nothing
+// has been made or written then, here or anywhere else.
 bool checkDataFolderAccess();
 
 // Takes the data folder for this process. GoOn also when no lock could be made at all (said
 // on stderr; the stores then report their own failures). AlreadyRunning after telling the
 // operator which process holds it; CannotStart after telling what stands at the lock's name
-// that this account cannot remove. The start ends on both.
+// that this account cannot remove, and what to do for the cause. The start ends on both.
 StartDecision claimDataFolder(InstanceLock& lock);
 
 // Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's

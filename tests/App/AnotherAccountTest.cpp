@@ -112,7 +112,9 @@ protected:
         ASSERT_TRUE(copy.waitForStarted()) << copy.errorString().toStdString();
     }
 
-    // Runs the program as nobody until it holds the data folder (its lock names it), then ends it.
+    // Runs the program as nobody until it holds the data folder (its lock names it), then ends
+    // it. Before that the only window it can show is a refusal's alert: answered, it ends the
+    // copy, and the case fails at once.
     void expectItRuns() const
     {
         const quint16 port = testing::freeLocalPort();
@@ -120,10 +122,8 @@ protected:
         QProcess copy;
         ASSERT_NO_FATAL_FAILURE(startAsNobody(copy, port));
         const InstanceLock lookingOn(lockPath());
-        QDeadlineTimer deadline(60000);
-        while (lookingOn.holderProcess() != copy.processId() && !deadline.hasExpired() && copy.state() == QProcess::Running)
-            copy.waitForFinished(50);
-        const bool held = lookingOn.holderProcess() == copy.processId();
+        const bool held = testing::answerAlertsUntil(copy, port,
+                                                     [&] { return lookingOn.holderProcess() == copy.processId(); });
         copy.kill();
         copy.waitForFinished();
         EXPECT_TRUE(held) << "the program never took the data folder; it said:\n"
@@ -195,6 +195,7 @@ TEST_F(AnotherAccountTest, ADataFolderThisAccountCannotWriteIsToldAtTheStart)
     const std::string said = expectItCannotStart();
     EXPECT_THAT(said, HasSubstr("cannot write to the data folder " + product().toStdString()));
     EXPECT_THAT(said, HasSubstr("it belongs to root"));
+    EXPECT_THAT(said, Not(HasSubstr("the lock "))) << "the lock was tried before the folder was checked";
     const QStringList after = filesUnderHome();
     for (const QString& file : after)
         EXPECT_TRUE(before.contains(file) || file.startsWith(QLatin1String("cache/"))) << file.toStdString();

@@ -32,18 +32,15 @@ namespace {
 class OneCopyTest : public testing::ShellTestCase {
 protected:
     // Starts the real application as the operator would, and waits until it holds the data
-    // folder (its lock file names it).
+    // folder (its lock file names it). A refusal's alert, the only window it can show before,
+    // is answered, so that a copy refused fails the test at once.
     static void startHoldingCopy(QProcess& copy)
     {
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        copy.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
-        ASSERT_TRUE(copy.waitForStarted()) << copy.errorString().toStdString();
+        const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+        ASSERT_NE(port, 0) << copy.errorString().toStdString();
         const InstanceLock lookingOn(instanceLockPath());
-        QDeadlineTimer deadline(60000);
-        while (lookingOn.holderProcess() != copy.processId() && !deadline.hasExpired()
-               && copy.state() == QProcess::Running)
-            copy.waitForFinished(50);
-        if (lookingOn.holderProcess() == copy.processId())
+        if (testing::answerAlertsUntil(copy, port, [&] { return lookingOn.holderProcess() == copy.processId(); }))
             return;
         copy.kill();
         copy.waitForFinished();
@@ -139,14 +136,9 @@ TEST_F(OneCopyTest, AnEmptyLockAPowerCutLeftIsTakenOverAndASecondCopyBesideThatS
     QProcess first;
     ASSERT_NO_FATAL_FAILURE(startHoldingCopy(first));
 
-    const quint16 port = testing::freeLocalPort();
-    ASSERT_NE(port, 0);
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=%1").arg(port));
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(TESSARIN_EXECUTABLE), {});
-    ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
+    const quint16 port = testing::startOnVncScreen(second, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << second.errorString().toStdString();
     EXPECT_TRUE(testing::answerAlertsUntilItEnds(second, port)) << "the second copy never ended";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 3);

@@ -1,21 +1,54 @@
 // What the operator is told when the start cannot go on, and that nothing is touched then: a
-// folder standing at the lock's name, a file standing where the data folder belongs. (The
-// running copy's alert is in OneCopyTest; another account's files in AnotherAccountTest.)
+// folder standing at the lock's name, a file standing where the data folder belongs, a
+// read-only mount, a mark only the administrator can lift; and that the real program ends
+// at a refused data folder before it tries its lock. (The running copy's alert is in
+// OneCopyTest; another account's files in AnotherAccountTest.)
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "Localize.h"
+#include "PrivateMount.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
+#include "SystemError.h"
+#include "VncKeyboard.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <gmock/gmock.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <linux/fs.h>
+#include <unistd.h>
 
 namespace tessarin {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr int kCannotStartExit = 4;
+constexpr char kLeftoverLock[] = "2147483646\ntessarin\nelsewhere\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class StartRefusalTest : public testing::ShellTestCase {
 protected:
@@ -50,20 +83,162 @@ TEST_F(StartRefusalTest, AFileWhereTheDataFolderBelongsIsToldBeforeAnythingIsMad
 {
     ASSERT_TRUE(QDir().mkpath(documentsFolderPath()));
     const QString product = productFolderLocation();
-    {
-        QFile file(product);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a file of the operator's");
-    }
+    ASSERT_TRUE(writeFile(product, "a file of the operator's"));
     EXPECT_FALSE(checkDataFolderAccess());
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].informativeText,
               localizedFormat(QStringLiteral("IDS_DATA_FOLDER_NOT_A_FOLDER"), {product}));
     EXPECT_EQ(QDir(documentsFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Tessarin"});
-    QFile file(product);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "a file of the operator's");
+    EXPECT_EQ(readFile(product), "a file of the operator's");
+}
+
+// The real program, refused by its data folder, ends there: it never tries its lock (which
+// would say "could not make the lock" and try to make the folder on the way), writes nothing
+// and ends with exit code 4 once the operator has read the alert.
+TEST_F(StartRefusalTest, TheRealProgramRefusedByItsDataFolderEndsBeforeItsLock)
+{
+    ASSERT_TRUE(QDir().mkpath(documentsFolderPath()));
+    const QString product = productFolderLocation();
+    ASSERT_TRUE(writeFile(product, "a file of the operator's"));
+    QProcess copy;
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    EXPECT_TRUE(testing::answerAlertsUntilItEnds(copy, port)) << "the program never ended";
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), kCannotStartExit);
+    const std::string said = copy.readAllStandardError().toStdString();
+    EXPECT_THAT(said, HasSubstr(product.toStdString() + ", where the data belongs, is not a folder"));
+    EXPECT_THAT(said, Not(HasSubstr("the lock ")));
+    EXPECT_EQ(copy.readAllStandardOutput().toStdString(), "") << "a store was reached";
+    EXPECT_EQ(QDir(documentsFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Tessarin"});
+    EXPECT_EQ(readFile(product), "a file of the operator's");
+}
+
+// A read-only mount and the immutable and append-only marks refuse root too, so these run as
+// root, on a file system of the test's own at the Documents folder (PrivateMount.h).
+class StartRefusalAsRootTest : public StartRefusalTest {
+protected:
+    void SetUp() override
+    {
+        StartRefusalTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can mount a file system or mark a file; the test command runs as root";
+        ASSERT_TRUE(QDir().mkpath(documentsFolderPath()));
+    }
+
+    // The Documents folder on a new, empty file system, with a data folder holding a lock that
+    // a copy left an hour ago.
+    void mountDataFolderWithALeftoverLock(std::optional<testing::ScratchMount>& mount) const
+    {
+        mount.emplace(QFile::encodeName(documentsFolderPath()).toStdString());
+        ASSERT_EQ(mount->problem(), "");
+        ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+        ASSERT_TRUE(writeFile(instanceLockPath(), kLeftoverLock));
+        QFile dated(instanceLockPath());
+        ASSERT_TRUE(dated.open(QIODevice::Append));
+        ASSERT_TRUE(dated.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    // The text of the one alert shown since `before`.
+    std::string lastAlert(std::size_t before) const
+    {
+        EXPECT_EQ(alerts.shown().size(), before + 1);
+        return alerts.shown().size() > before ? alerts.shown().back().informativeText.toStdString() : std::string();
+    }
+};
+
+// A data folder on a read-only mount, run as root on root's folder, is told as a read-only
+// mount, never as a folder to give back to its owner; so is its lock, which cannot be removed
+// for the same reason.
+TEST_F(StartRefusalAsRootTest, AReadOnlyMountIsToldAsOne)
+{
+    std::optional<testing::ScratchMount> mount;
+    ASSERT_NO_FATAL_FAILURE(mountDataFolderWithALeftoverLock(mount));
+    ASSERT_EQ(mount->makeReadOnly(), "");
+    const QString product = productFolderLocation();
+    for (const char* language : {"en", "ko"}) {
+        SCOPED_TRACE(language);
+        useLanguage(QString::fromLatin1(language));
+        const std::string expected =
+            localizedFormat(QLatin1String(kDataFolderOnReadOnlyFileSystemKey), {product, systemErrorText(EROFS)})
+                .toStdString();
+        std::size_t before = alerts.shown().size();
+        EXPECT_FALSE(checkDataFolderAccess());
+        EXPECT_EQ(lastAlert(before), expected);
+
+        before = alerts.shown().size();
+        InstanceLock claim(instanceLockPath());
+        EXPECT_EQ(claimDataFolder(claim), StartDecision::CannotStart);
+        EXPECT_EQ(lastAlert(before), expected);
+    }
+    EXPECT_EQ(readFile(instanceLockPath()), kLeftoverLock);
+}
+
+// An immutable or append-only lock, or a data folder so marked, cannot be removed or written
+// by root either: the alert names what carries the mark, and the administrator's step.
+TEST_F(StartRefusalAsRootTest, AMarkOnlyTheAdministratorCanLiftIsToldWithWhatCarriesIt)
+{
+    struct Case {
+        const char* what;
+        int lockMarks;
+        int folderMarks;
+        bool folderRefused;   // by the data-folder check, before the lock
+        bool markOnFolder;
+    };
+    const Case cases[] = {
+        {"an immutable lock", FS_IMMUTABLE_FL, 0, false, false},
+        {"an append-only lock", FS_APPEND_FL, 0, false, false},
+        {"a lock in an append-only data folder", 0, FS_APPEND_FL, false, true},
+        {"an immutable data folder", 0, FS_IMMUTABLE_FL, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testing::ScratchMount> mount;
+        ASSERT_NO_FATAL_FAILURE(mountDataFolderWithALeftoverLock(mount));
+        const QString product = productFolderLocation();
+        const QString lock = instanceLockPath();
+        for (const auto& [path, marks] : {std::pair{lock, c.lockMarks}, std::pair{product, c.folderMarks}}) {
+            if (marks != 0) {
+                ASSERT_EQ(testing::markAgainstChanges(QFile::encodeName(path).toStdString(), marks), "");
+            }
+        }
+        const QString reason = systemErrorText(EPERM);
+        for (const char* language : {"en", "ko"}) {
+            SCOPED_TRACE(language);
+            useLanguage(QString::fromLatin1(language));
+            const std::size_t before = alerts.shown().size();
+            if (c.folderRefused) {
+                EXPECT_FALSE(checkDataFolderAccess());
+                EXPECT_EQ(lastAlert(before),
+                          localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {product, reason}).toStdString());
+                continue;
+            }
+            EXPECT_TRUE(checkDataFolderAccess());
+            InstanceLock claim(lock);
+            EXPECT_EQ(claimDataFolder(claim), StartDecision::CannotStart);
+            const QString expected = c.markOnFolder
+                                         ? localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {product, reason})
+                                         : localizedFormat(QLatin1String(kLockMarkedAgainstChangesKey), {lock, reason});
+            EXPECT_EQ(lastAlert(before), expected.toStdString());
+        }
+        EXPECT_EQ(readFile(lock), kLeftoverLock);
+    }
+}
+
+// The keys above are chosen at run time, so the string-table test cannot see them.
+TEST_F(StartRefusalTest, EveryStartUpAlertHasATextInEveryLanguage)
+{
+    for (const char* key : {kAlreadyRunningKey, kAlreadyRunningAsKey, kLockOfAnotherAccountKey, kLockCannotBeRemovedKey,
+                            kLockMarkedAgainstChangesKey, kDataFolderNotWritableKey,
+                            kDataFolderNotWritableForThisAccountKey, kDataFolderOnReadOnlyFileSystemKey,
+                            kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey}) {
+        for (const QString& language : Localize::availableLanguages(true)) {
+            useLanguage(language);
+            EXPECT_NE(localized(QLatin1String(key)), QLatin1String(key)) << key << " in " << language.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Console.h"
 #include "MainWindowController.h"
 #include "ShellTestCase.h"
+#include "SleptTime.h"
+#include "SqlDatabase.h"
 #include "StoreWorkerProcess.h"
 
 #include <QElapsedTimer>
@@ -28,11 +30,15 @@ UserInfo someone()
 }
 
 // A second process holds the database, on a later start and on a first one (a database that
-// program made, still empty). What is timed is what runs before the window shows: the
+// program made, still empty). What is measured is what runs before the window shows: the
 // composition root, which prepares the stores and builds the screens, and its show(); the
-// program's main() adds only its data-folder lock. It may take one busy wait, timed in this
-// run as one store operation while the lock holds, and the operator is asked nothing. Once
-// the lock is gone the store works, the table made at its next use.
+// program's main() adds only its data-folder lock. The held database may add one busy wait,
+// and the operator is asked nothing. The waits are counted where they happen, as the time the
+// main thread sleeps: the same start on the same files without the holder, and one store
+// operation while the lock holds, are measured alike in this run. The wall-clock time of the
+// rest of the start (seconds in a sanitizer build beside other work, and as many seconds
+// apart from one start to the next) is no part of the bound. Once the lock is gone the store
+// works, the table made at its next use.
 TEST_F(StartupHeldDatabaseTest, TheWindowShowsAfterOneBusyWait)
 {
     struct Case {
@@ -44,8 +50,8 @@ TEST_F(StartupHeldDatabaseTest, TheWindowShowsAfterOneBusyWait)
         {"a later start", true, "Inserted UserInfo!!\n"},
         {"a first start", false, "Created User Table!!\nInserted UserInfo!!\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto prepareDatabase = [this](const Case& c) {
+        people.reset();
         QFile::remove(databasePath());
         ASSERT_TRUE(QFile(databasePath()).open(QIODevice::WriteOnly));
         if (c.tableBefore) {
@@ -53,24 +59,54 @@ TEST_F(StartupHeldDatabaseTest, TheWindowShowsAfterOneBusyWait)
             UserManager(databasePath()).createTable();
         }
         people = std::make_unique<UserManager>(databasePath());
-        testing::HeldPeopleDatabase held;
-        ASSERT_NO_FATAL_FAILURE(held.hold());
-
+    };
+    struct Measured {
+        long long sleptMs;
+        qint64 wallMs;
+    };
+    const auto measuredStart = [this] {
         QElapsedTimer timer;
         timer.start();
-        {
-            ConsoleCapture quiet;
-            EXPECT_FALSE(UserManager(databasePath()).getAllUsers().has_value());
-        }
-        const qint64 oneWaitMs = timer.elapsed();
-
-        ConsoleCapture console;
-        timer.restart();
+        const testing::SleptTime slept;
         Application application(services());
         application.show();
-        const qint64 startMs = timer.elapsed();
+        const Measured measured {slept.elapsedMs(), timer.elapsed()};
         EXPECT_TRUE(application.window().isVisible());
-        EXPECT_LE(startMs, oneWaitMs * 3 / 2) << "one busy wait took " << oneWaitMs << " ms";
+        return measured;
+    };
+    ASSERT_TRUE(testing::SleptTime().known()) << "the kernel keeps no scheduler statistics (/proc/thread-self/schedstat)";
+    {
+        // The first window of the process reads from the disk what every later one finds in memory.
+        ConsoleCapture quiet;
+        measuredStart();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(prepareDatabase(c));
+        Measured free {};
+        {
+            ConsoleCapture quiet;
+            free = measuredStart();
+        }
+
+        ASSERT_NO_FATAL_FAILURE(prepareDatabase(c));
+        testing::HeldPeopleDatabase held;
+        ASSERT_NO_FATAL_FAILURE(held.hold());
+        long long oneWaitMs = 0;
+        {
+            ConsoleCapture quiet;
+            const testing::SleptTime slept;
+            EXPECT_FALSE(UserManager(databasePath()).getAllUsers().has_value());
+            oneWaitMs = slept.elapsedMs();
+        }
+        // SQLite's busy handler sleeps its timeout away; a wait spent otherwise would not be counted.
+        EXPECT_GE(oneWaitMs, sql::SqlDatabase::kBusyTimeoutMilliseconds * 2 / 3);
+
+        ConsoleCapture console;
+        const Measured withHolder = measuredStart();
+        EXPECT_LE(withHolder.sleptMs - free.sleptMs, oneWaitMs * 3 / 2)
+            << "one busy wait slept " << oneWaitMs << " ms; the start slept " << withHolder.sleptMs << " ms with the holder ("
+            << withHolder.wallMs << " ms in all), " << free.sleptMs << " ms without (" << free.wallMs << " ms in all)";
         EXPECT_THAT(console.text(), ::testing::HasSubstr("database is locked\n"));
         EXPECT_EQ(alerts.shown().size(), 0u);
 

@@ -157,7 +157,7 @@ TEST_F(FilePermissionTest, ALockThatCannotBeRemovedIsRefusedWithItsOwner)
     EXPECT_EQ(lock.acquire(), InstanceLock::Outcome::Refused);
     EXPECT_EQ(lock.problem().reason, QString::fromLocal8Bit(std::strerror(EACCES)));
     EXPECT_EQ(lock.problem().owner, thisAccountName());
-    EXPECT_FALSE(lock.problem().ownedByAnotherAccount);
+    EXPECT_EQ(lock.problem().cause, RefusalCause::Other);   // this account's own folder, told as such
     EXPECT_EQ(readFile(path), "2147483646\n");
 }
 
@@ -173,6 +173,7 @@ TEST_F(FilePermissionTest, ADataFolderThisAccountCannotWriteIsNamed)
         EXPECT_EQ(problem->path, dataFolderLocation());
         EXPECT_EQ(problem->owner, thisAccountName());
         EXPECT_EQ(problem->reason, denied);
+        EXPECT_EQ(problem->cause, RefusalCause::Other);   // nothing to give back: its own folder
     }
     {
         const auto guard = readOnly(product());

@@ -120,7 +120,18 @@ TEST_F(InstanceLockTest, ACopyMakingItsLockJustNowKeepsIt)
     ASSERT_GE(starting, 0) << std::strerror(errno);
     std::thread lockItLater([starting] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::flock(starting, LOCK_EX | LOCK_NB);
+        // The start's look holds the file for a moment while it judges it, as it would a
+        // real copy's: that copy tries again, and so does this one, for a bounded while.
+        int locked = -1;
+        int error = 0;
+        for (int tries = 0; tries < 200; ++tries) {
+            locked = ::flock(starting, LOCK_EX | LOCK_NB);
+            error = errno;
+            if (locked == 0 || error != EWOULDBLOCK)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(locked, 0) << "the starting copy could not lock its file: " << std::strerror(error);
         const QByteArray line = ownProcessLine();
         EXPECT_EQ(::write(starting, line.constData(), std::size_t(line.size())), line.size());
     });

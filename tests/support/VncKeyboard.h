@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -77,19 +78,45 @@ inline quint16 freeLocalPort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-// Presses Return on `copy`, started on Qt's VNC screen at `port`, until it ends: each alert it
-// shows is answered with its default button. False (the copy killed) when it has not ended
-// within `limit`.
-inline bool answerAlertsUntilItEnds(QProcess& copy, quint16 port, std::chrono::milliseconds limit = std::chrono::seconds(60))
+// Starts `program` with this process's environment on Qt's VNC screen at a free local port:
+// that port, or 0 when none was free or the program did not start.
+inline quint16 startOnVncScreen(QProcess& copy, const QString& program)
+{
+    const quint16 port = freeLocalPort();
+    if (port == 0)
+        return 0;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=%1").arg(port));
+    copy.setProcessEnvironment(environment);
+    copy.start(program, {});
+    return copy.waitForStarted() ? port : 0;
+}
+
+// Presses Return on `copy`, started on Qt's VNC screen at `port`, until `done()` holds or the
+// copy ends: each alert it shows meanwhile is answered with its default button, so that a copy
+// that shows one where it should get on ends the wait at once instead of at `limit`. Whether
+// `done()` held; the copy is left as it is.
+template <typename Done>
+bool answerAlertsUntil(QProcess& copy, quint16 port, Done done, std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     VncKeyboard keyboard;
+    bool connected = false;
     const QDeadlineTimer deadline(limit);
-    if (keyboard.connect(port, deadline)) {
-        // Return until the alert is up and takes it.
-        while (!copy.waitForFinished(200) && !deadline.hasExpired())
-            keyboard.press(VncKeyboard::kReturn);
+    while (!done() && copy.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        if (connected)
+            keyboard.press(VncKeyboard::kReturn);   // until the alert is up and takes it
+        else
+            connected = keyboard.connect(port, QDeadlineTimer(std::chrono::milliseconds(200)));
+        copy.waitForFinished(connected ? 200 : 50);
     }
-    if (copy.state() == QProcess::NotRunning)
+    return done();
+}
+
+// Answers `copy`'s alerts as above until it ends. False (the copy killed) when it has not
+// ended within `limit`.
+inline bool answerAlertsUntilItEnds(QProcess& copy, quint16 port, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    if (answerAlertsUntil(copy, port, [&copy] { return copy.state() == QProcess::NotRunning; }, limit))
         return true;
     copy.kill();
     copy.waitForFinished();
