@@ -148,8 +148,8 @@ bool MeasureViewController::discardRecording()
         tellAlert(QString(), withCause(text("IDS_MEASURE_DISCARD_FAIL"), reason));
         return false;
     }
-    // Nothing else to take back: the measurement time is recorded only once both files are
-    // stored, and then nothing is pending any more.
+    // Nothing else to take back: the measurement time is the last part of a save, and once it
+    // is stored nothing is pending.
     pendingSave_.reset();
     showMeasureButton();
     return true;
@@ -446,8 +446,12 @@ bool MeasureViewController::saveMissingFiles(PendingSave& save, QString& reason)
         services_.state.selectedResults.clear(); // a list made before no longer matches the files
     if (!save.pulseSaved || !save.intervalSaved)
         return false;
-    services_.people.updateSaveTime(person->userNO, save.time);
-    return true;
+    if (!save.timeSaved) {
+        save.timeSaved = services_.people.updateSaveTime(person->userNO, save.time);
+        if (!save.timeSaved)
+            reason = services_.people.failureReason();
+    }
+    return save.timeSaved;
 }
 
 std::unique_ptr<platform::SoundPlayer> MeasureViewController::loadSoundEffect(const QString& name,

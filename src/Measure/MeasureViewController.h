@@ -16,17 +16,17 @@
 // (unplugged, or a line error) stops the run at once, with one not-connecting alert; nothing
 // is stored.
 //
-// A save that fails keeps the recording and says why (the store's reason). Until both files
-// are stored the recording is pending, and the screen shows it: the measure button reads
-// "save again" (its own image and text) and a line says that the recording has not been
-// saved. Leaving the screen, by Back, another tab or the window's close, asks first: save
-// again, discard, or stay. Discarding is the only way a pending recording is dropped, and it
-// takes back exactly the files this recording wrote, by the names their saves gave. A file
-// that cannot be removed is told with its name and the recording stays pending (its samples
-// are still here, to be saved whole or discarded later): half a recording left on disk would
-// be listed as a measurement. The result tab comes only once everything is stored; a save
-// again from the question shows it in place of the tab that was asked for, and for the
-// window's close only stores.
+// A save that fails keeps the recording and says why (the store's reason or the database's).
+// Until both files and then the person's measurement time are stored the recording is
+// pending, and the screen shows it: the measure button reads "save again" (its own image and
+// text) and a line says that the recording has not been saved. Leaving the screen, by Back,
+// another tab or the window's close, asks first: save again, discard, or stay. Discarding is
+// the only way a pending recording is dropped, and it takes back exactly the files this
+// recording wrote, by the names their saves gave. A file that cannot be removed is told with
+// its name and the recording stays pending (its samples are still here, to be saved whole or
+// discarded later): half a recording left on disk would be listed as a measurement. The
+// result tab comes only once everything is stored; a save again from the question shows it
+// in place of the tab that was asked for, and for the window's close only stores.
 #include "DeviceProtocol.h"
 #include "DisplayFilter.h"
 #include "FlatSignalTest.h"
@@ -117,6 +117,7 @@ private:
         QString pulseFile{};
         bool pulseSaved = false;
         bool intervalSaved = false;
+        bool timeSaved = false;
     };
     enum class LeaveAnswer { Leave, Stay, Stored };
 

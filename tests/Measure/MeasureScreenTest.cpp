@@ -10,11 +10,13 @@
 #include "Localize.h"
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
+#include "Sql/SqlDatabase.h"
 
 #include <QLabel>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace tessarin::measuretest {
 namespace {
@@ -766,6 +768,38 @@ TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStays
     EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
     EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
     expectEarlierFilesAsTheyWere();
+}
+
+// The person's measurement time is the last part of the save: refused by the database (a
+// trigger another connection put in), it is told with the database's words and the recording
+// waits; the next press records the time and writes no file again.
+TEST_F(MeasureScreenTest, AMeasurementTimeTheDatabaseRefusesIsToldAndSavedByTheNextPress)
+{
+    sql::SqlDatabase other(folder.filePath(QStringLiteral("people.db")));
+    const auto run = [&](std::string_view statement) {
+        return other.prepare(statement).step() == sql::SqlStatement::Step::Done;
+    };
+    ASSERT_TRUE(run("CREATE TRIGGER refuse_for_now BEFORE UPDATE ON USERINFO "
+                    "BEGIN SELECT RAISE(ABORT, 'the people table refuses for now'); END"));
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty() || !selectedTabs.empty(); }));
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL")
+                                                 + QStringLiteral("\n\nthe people table refuses for now")});
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+    const auto stored = storedFiles();
+    EXPECT_EQ(stored.size(), 2u);
+
+    ASSERT_TRUE(run("DROP TRIGGER refuse_for_now"));
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+    EXPECT_EQ(storedFiles(), stored);
+    EXPECT_EQ(alerts.shown().size(), 1u);
 }
 
 // A data folder that cannot take files (a file stands in its place; permissions would not
