@@ -7,6 +7,7 @@
 #include "Console.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
+#include "PPGResultInfo.h"
 #include "PPGResultManager.h"
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
@@ -28,6 +29,12 @@ constexpr char kCancelButton[] = "Cancel";
 QString text(const char* key)
 {
     return localized(QLatin1String(key));
+}
+
+// The interval file of a recording: its pulse file's name with the interval extension.
+QString intervalFileName(const QString& pulseFile)
+{
+    return PPGResultInfo(pulseFile).fileNameWithExtension(QStringLiteral("int"));
 }
 
 } // namespace
@@ -92,8 +99,23 @@ void MeasureViewController::clickBack()
 
 bool MeasureViewController::mayLeave()
 {
+    const LeaveAnswer answer = askBeforeLeaving();
+    // Stored: as after any recording, its result comes next. Selected from here, in place of
+    // the tab that was asked for.
+    if (answer == LeaveAnswer::Stored)
+        showResultTab();
+    return answer == LeaveAnswer::Leave;
+}
+
+bool MeasureViewController::mayClose()
+{
+    return askBeforeLeaving() != LeaveAnswer::Stay;
+}
+
+MeasureViewController::LeaveAnswer MeasureViewController::askBeforeLeaving()
+{
     if (!pendingSave_)
-        return true;
+        return LeaveAnswer::Leave;
     platform::Alert alert;
     alert.informativeText = text("IDS_MEASURE_UNSAVED");
     alert.alertStyle = platform::AlertStyle::Warning;
@@ -102,14 +124,35 @@ bool MeasureViewController::mayLeave()
     alert.addButton(QLatin1String(kCancelButton));
     switch (alert.runModal()) {
     case platform::kAlertFirstButtonReturn:
-        return saveRecording(); // stored: the screen may go where it was asked to
+        return saveRecording() ? LeaveAnswer::Stored : LeaveAnswer::Stay;
     case platform::kAlertSecondButtonReturn:
-        pendingSave_.reset();
-        showMeasureButton();
-        return true;
+        return discardRecording() ? LeaveAnswer::Leave : LeaveAnswer::Stay;
     default:
+        return LeaveAnswer::Stay;
+    }
+}
+
+bool MeasureViewController::discardRecording()
+{
+    PendingSave& save = *pendingSave_;
+    PPGResultManager& files = services_.files;
+    QString reason;
+    // The pulse file first: alone it is listed as a measurement, an interval file alone is not.
+    if (save.pulseSaved) {
+        save.pulseSaved = !files.removeMeasurementFile(save.pulseFile, &reason);
+        services_.state.selectedResults.clear(); // whatever it held, the files changed
+    }
+    if (!save.pulseSaved && save.intervalSaved)
+        save.intervalSaved = !files.removeMeasurementFile(intervalFileName(save.pulseFile), &reason);
+    if (save.pulseSaved || save.intervalSaved) {
+        tellAlert(QString(), withCause(text("IDS_MEASURE_DISCARD_FAIL"), reason));
         return false;
     }
+    // Nothing else to take back: the measurement time is the last part of a save, and once it
+    // is stored nothing is pending.
+    pendingSave_.reset();
+    showMeasureButton();
+    return true;
 }
 
 void MeasureViewController::clickMeasure()
@@ -386,20 +429,29 @@ bool MeasureViewController::saveMissingFiles(PendingSave& save, QString& reason)
     if (!person)
         return true; // nobody to store it for: nothing is kept, the result tab comes anyway
     PPGResultManager& files = services_.files;
-    if (!save.pulseSaved)
-        save.pulseSaved =
-            files.saveMeasurement(*person, savedPulseWave_, save.count, QStringLiteral("ptg"), save.time, &reason);
+    if (!save.pulseSaved && save.pulseFile.isEmpty()) {
+        // The first file stored names the recording: the person's next index, at its time.
+        save.pulseFile = files.saveNewMeasurementFile(*person, savedPulseWave_, save.count, QStringLiteral("ptg"),
+                                                      save.time, &reason)
+                             .value_or(QString());
+        save.pulseSaved = !save.pulseFile.isEmpty();
+    } else if (!save.pulseSaved) {
+        // Taken back by a discard that could not remove everything: stored under its own name.
+        save.pulseSaved = files.saveMeasurementFile(save.pulseFile, savedPulseWave_, save.count, &reason);
+    }
     if (save.pulseSaved && !save.intervalSaved)
         save.intervalSaved =
-            files.saveMeasurement(*person, savedInterval_, save.count, QStringLiteral("int"), save.time, &reason);
-    if (!save.pulseSaved || !save.intervalSaved) {
-        // A list that already holds the pulse file is out of date.
-        if (save.pulseSaved)
-            services_.state.selectedResults.clear();
+            files.saveMeasurementFile(intervalFileName(save.pulseFile), savedInterval_, save.count, &reason);
+    if (save.pulseSaved)
+        services_.state.selectedResults.clear(); // a list made before no longer matches the files
+    if (!save.pulseSaved || !save.intervalSaved)
         return false;
+    if (!save.timeSaved) {
+        save.timeSaved = services_.people.updateSaveTime(person->userNO, save.time);
+        if (!save.timeSaved)
+            reason = services_.people.failureReason();
     }
-    services_.people.updateSaveTime(person->userNO, save.time);
-    return true;
+    return save.timeSaved;
 }
 
 std::unique_ptr<platform::SoundPlayer> MeasureViewController::loadSoundEffect(const QString& name,

@@ -16,12 +16,17 @@
 // (unplugged, or a line error) stops the run at once, with one not-connecting alert; nothing
 // is stored.
 //
-// A save that fails keeps the recording and says why (the store's reason). Until it is
-// stored the recording is pending, and the screen shows it: the measure button reads "save
-// again" (its own image and text) and a line says that the recording has not been saved.
-// Leaving the screen, by Back, another tab or the window's close, asks first: save again,
-// discard, or stay. Discarding is the only way a pending recording is dropped. The result
-// tab comes only once both files are stored.
+// A save that fails keeps the recording and says why (the store's reason or the database's).
+// Until both files and then the person's measurement time are stored the recording is
+// pending, and the screen shows it: the measure button reads "save again" (its own image and
+// text) and a line says that the recording has not been saved. Leaving the screen, by Back,
+// another tab or the window's close, asks first: save again, discard, or stay. Discarding is
+// the only way a pending recording is dropped, and it takes back exactly the files this
+// recording wrote, by the names their saves gave. A file that cannot be removed is told with
+// its name and the recording stays pending (its samples are still here, to be saved whole or
+// discarded later): half a recording left on disk would be listed as a measurement. The
+// result tab comes only once everything is stored; a save again from the question shows it
+// in place of the tab that was asked for, and for the window's close only stores.
 #include "DeviceProtocol.h"
 #include "DisplayFilter.h"
 #include "FlatSignalTest.h"
@@ -67,6 +72,7 @@ public:
     void willAppear() override;
     // With a recording waiting to be saved, asks whether to save it again, discard it, or stay.
     bool mayLeave() override;
+    bool mayClose() override;
 
     // The two buttons' actions.
     void clickBack();
@@ -105,9 +111,15 @@ private:
     struct PendingSave {
         std::int64_t count = 0;
         QDateTime time; // one clock reading for the whole measurement
+        // The pulse file's name from its first save; the interval file takes it with its own
+        // extension. Kept when the file is discarded, so that every file of the recording
+        // keeps one name.
+        QString pulseFile{};
         bool pulseSaved = false;
         bool intervalSaved = false;
+        bool timeSaved = false;
     };
+    enum class LeaveAnswer { Leave, Stay, Stored };
 
     // Layout (MeasureLayout.cpp).
     void buildViews();
@@ -136,6 +148,11 @@ private:
     // true once nothing is pending.
     bool saveRecording();
     bool saveMissingFiles(PendingSave& save, QString& reason);
+    // The question before a pending recording is left (Leave with none pending).
+    LeaveAnswer askBeforeLeaving();
+    // Removes what the pending recording wrote; true once nothing of it is left, after which
+    // nothing is pending.
+    bool discardRecording();
     void showResultTab();
     // The measure button for the state: start, stop, or save again; the unsaved line with it.
     void showMeasureButton();

@@ -5,14 +5,17 @@
 #include "Console.h"
 #include "DataFolder.h"
 #include "SampleFile.h"
+#include "SystemError.h"
 #include "UserInfo.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace tessarin {
 namespace {
@@ -75,6 +78,27 @@ void reportSaveError(const QString& reason, QString* error = nullptr)
         *error = reason;
 }
 
+bool isSampleCount(std::int64_t count, std::span<const std::int32_t> samples, QString* error)
+{
+    if (count >= 0 && std::uint64_t(count) <= samples.size())
+        return true;
+    reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()), error);
+    return false;
+}
+
+// The first `count` samples, which the caller checked, as the file `name` of the data folder.
+bool writeSamples(const QString& name, std::span<const std::int32_t> samples, std::int64_t count, QString* error)
+{
+    QString writeError;
+    if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
+                             encodeSamples(samples.first(std::size_t(count))), &writeError)) {
+        reportSaveError(name + QStringLiteral(": ") + writeError, error);
+        return false;
+    }
+    consoleLine("File Saved OK");
+    return true;
+}
+
 // A name the caller hands in must stay inside the data folder.
 bool isPlainFileName(const QString& name)
 {
@@ -100,24 +124,53 @@ bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const s
                                        std::int64_t count, const QString& extension, const QDateTime& time,
                                        QString* error)
 {
+    return saveNewMeasurementFile(person, samples, count, extension, time, error).has_value();
+}
+
+std::optional<QString> PPGResultManager::saveNewMeasurementFile(const UserInfo& person,
+                                                                std::span<const std::int32_t> samples,
+                                                                std::int64_t count, const QString& extension,
+                                                                const QDateTime& time, QString* error)
+{
     if (person.userNO < 1) {
         reportSaveError(QStringLiteral("the person has no number yet"), error);
-        return false;
+        return std::nullopt;
     }
-    if (count < 0 || std::uint64_t(count) > samples.size()) {
-        reportSaveError(QStringLiteral("%1 samples asked for, %2 given").arg(count).arg(samples.size()), error);
-        return false;
-    }
+    if (!isSampleCount(count, samples, error))
+        return std::nullopt;
     const auto index = std::int64_t(loadResultList(person, extension).size()) + 1;
     const QString name = PPGResultInfo::sampleFileName(count, person.userNO, time, index, extension);
-    QString writeError;
-    if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
-                             encodeSamples(samples.first(std::size_t(count))), &writeError)) {
-        reportSaveError(name + QStringLiteral(": ") + writeError, error);
+    if (!writeSamples(name, samples, count, error))
+        return std::nullopt;
+    return name;
+}
+
+bool PPGResultManager::saveMeasurementFile(const QString& fileName, std::span<const std::int32_t> samples,
+                                           std::int64_t count, QString* error)
+{
+    if (!isPlainFileName(fileName)) {
+        reportSaveError(QStringLiteral("\"%1\" is not the name of a file in the data folder").arg(fileName), error);
         return false;
     }
-    consoleLine("File Saved OK");
-    return true;
+    return isSampleCount(count, samples, error) && writeSamples(fileName, samples, count, error);
+}
+
+bool PPGResultManager::removeMeasurementFile(const QString& fileName, QString* error)
+{
+    QString reason;
+    if (!isPlainFileName(fileName))
+        reason = QStringLiteral("not the name of a file in the data folder");
+    // unlink(2) refuses a folder and takes a symbolic link itself, never its target.
+    else if (::unlink(QFile::encodeName(dataFolderPath() + QLatin1Char('/') + fileName).constData()) != 0
+             && errno != ENOENT)
+        reason = systemErrorText(errno);
+    if (reason.isEmpty())
+        return true;
+    consoleLine(reason.toStdString());
+    std::fprintf(stderr, "Measurement file not removed: %s: %s\n", qPrintable(fileName), qPrintable(reason));
+    if (error)
+        *error = fileName + QStringLiteral(": ") + reason;
+    return false;
 }
 
 PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QString& extension)

@@ -5,7 +5,8 @@
 // folder anew; nothing is kept in memory.
 //
 // Console lines: "File Saved OK" / "File Saved Error" after a save, "fileload OK" after a
-// load, and the system's description of any folder or file error.
+// load, and the system's description of any folder or file error. A file that is not saved
+// or not removed is told on stderr as well, with its name.
 #include "PPGResult.h"
 #include "PPGResultInfo.h"
 #include "SettingEnums.h"
@@ -44,6 +45,22 @@ public:
     [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
                                        std::int64_t count, const QString& extension, const QDateTime& time,
                                        QString* error = nullptr);
+    // The same, giving the name the new file got (no folder part): whoever saves the other
+    // files of that recording, or takes it back, names exactly this file.
+    [[nodiscard]] std::optional<QString> saveNewMeasurementFile(const UserInfo& person,
+                                                                std::span<const std::int32_t> samples,
+                                                                std::int64_t count, const QString& extension,
+                                                                const QDateTime& time, QString* error = nullptr);
+    // Writes the first `count` samples atomically under `fileName` (no folder part), replacing
+    // a file of that name: a recording's later files take its first file's name with their own
+    // extension, so that they share its time and index whatever the person's other files
+    // count. False, with the file system untouched and `error` saying why, as above.
+    [[nodiscard]] bool saveMeasurementFile(const QString& fileName, std::span<const std::int32_t> samples,
+                                           std::int64_t count, QString* error = nullptr);
+    // Removes the one file `fileName` (no folder part) of the data folder, a symbolic link
+    // itself and never a folder; true once nothing of that name is there (also when nothing
+    // was). On failure `error` (when given) is the name and the system's reason, as for a save.
+    [[nodiscard]] bool removeMeasurementFile(const QString& fileName, QString* error = nullptr);
 
     // The person's regular files whose names hold the person marker ("b7c") and the
     // extension, newest first; the same minute: the higher index first. Empty when the

@@ -74,7 +74,7 @@ void MainTabViewController::selectTab(const QString& identifier)
 bool MainTabViewController::mayClose()
 {
     ScreenController* shown = selectedScreen();
-    return !shown || shown->mayLeave();
+    return !shown || shown->mayClose();
 }
 
 void MainTabViewController::appearInitialTab()

@@ -35,7 +35,7 @@ public:
     // or a screen that stays, changes nothing.
     void selectTab(const QString& identifier);
 
-    // Whether the screen on show lets the window close (its mayLeave()).
+    // Whether the screen on show lets the window close (its mayClose()).
     bool mayClose();
 
     // The first screen hears willAppear() before the window is shown; later calls do nothing.

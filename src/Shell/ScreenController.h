@@ -37,6 +37,9 @@ public:
     virtual void willDisappear() {}
     // False keeps this screen on show: the tab switch, or the window's close, does not happen.
     virtual bool mayLeave() { return true; }
+    // Asked in place of mayLeave() before the window closes, for a screen that would do
+    // something else there (nothing comes after a close); the same answer by default.
+    virtual bool mayClose() { return mayLeave(); }
 
 private:
     friend class MainTabViewController;

@@ -182,6 +182,22 @@ protected:
         return *screen;
     }
 
+    // An APG recording on the measurement tab, run until its save failed and the operator
+    // chose to save later (the failure's alert answered Cancel), its port released; no tab
+    // switch recorded yet.
+    MeasureViewController& recordUntilPending(sim::SensorSimulator& sensor)
+    {
+        alerts.answer(1);
+        state.masureMode = MeasureMode::APGMode;
+        state.setInfo->serialPath = QString::fromStdString(sensor.devicePath());
+        tabs.selectTab(QLatin1String(tessarin::tabs::kMeasureTab));
+        screen->clickMeasure();
+        EXPECT_TRUE(waitUntil([&] { return screen->isSavePending() && !alerts.shown().empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !screen->hasSerialPort(); }, 5s));
+        selectedTabs.clear();
+        return *screen;
+    }
+
     // What the screen must have recorded from the stream the sensor sent: the packets after
     // the 5000 of the preview and the starting one.
     static std::vector<std::int32_t> expectedPulse(const std::vector<sim::SensorPacket>& sent, std::int64_t count)

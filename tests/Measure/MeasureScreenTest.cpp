@@ -10,11 +10,13 @@
 #include "Localize.h"
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
+#include "Sql/SqlDatabase.h"
 
 #include <QLabel>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace tessarin::measuretest {
 namespace {
@@ -468,17 +470,9 @@ protected:
     // to save later.
     MeasureViewController& pendingRecording(SensorSimulator& sensor)
     {
-        alerts.answer(1);
-        state.masureMode = MeasureMode::APGMode;
-        state.setInfo->serialPath = QString::fromStdString(sensor.devicePath());
-        tabs.selectTab(QLatin1String(tessarin::tabs::kMeasureTab)); // the screen on show
         if (GetParam().way == LeaveBy::Quitting)
             mainWindow().showWindow();
-        MeasureViewController& measure = *screen;
-        measure.clickMeasure();
-        EXPECT_TRUE(waitUntil([&] { return measure.isSavePending() && !alerts.shown().empty(); }));
-        EXPECT_TRUE(waitUntil([&] { return !measure.hasSerialPort(); }, 5s));
-        selectedTabs.clear();
+        MeasureViewController& measure = recordUntilPending(sensor);
         seen = alerts.shown().size();
         return measure;
     }
@@ -548,8 +542,13 @@ TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
     const auto sent = sensor.sentPackets();
     if (GetParam().answer == Finally::SaveAgain) {
         ASSERT_TRUE(QDir(blocked).removeRecursively());
-        EXPECT_TRUE(leave(measure, {0}));
+        // Stored: the result comes in place of the tab asked for; a close goes on and closes.
+        EXPECT_EQ(leave(measure, {0}), GetParam().way == LeaveBy::Quitting);
         EXPECT_EQ(newAlerts().size(), 1u);
+        if (GetParam().way != LeaveBy::Quitting) {
+            EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kApgResultTab));
+            EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+        }
         const auto stored = storedFiles();
         ASSERT_EQ(stored.size(), 2u);
         EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
@@ -557,9 +556,8 @@ TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
     } else {
         EXPECT_TRUE(leave(measure, {1}));
         EXPECT_EQ(newAlerts().size(), 1u);
-        // What was stored before stays; what was not is gone, and the time is not recorded.
-        EXPECT_EQ(storedFiles().size(), 1u);
-        EXPECT_EQ(storedFiles().count("a22500b1c20260305d0910e1f.ptg"), 1u);
+        // The pulse file it had written is gone with it, and the time is not recorded.
+        EXPECT_TRUE(storedFiles().empty());
         EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
     }
     EXPECT_FALSE(measure.isSavePending());
@@ -577,6 +575,232 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"QuittingThenSaveAgain", LeaveBy::Quitting, Finally::SaveAgain},
                       LeaveCase{"QuittingThenDiscard", LeaveBy::Quitting, Finally::Discard}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A disk with room for the pulse file and not for the interval file, holding the person's
+// earlier files: one whole measurement with its note, and a pulse file whose interval file
+// is missing (so the person's two kinds of file count differently), and a file of another
+// person of the same minute. Each answer to the question before leaving touches nothing but
+// the files of the recording itself.
+enum class Answer { SaveAgain, Discard, Cancel };
+
+struct AnswerCase {
+    const char* name;
+    Answer answer;
+};
+
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c)
+{
+    return out << c.name;
+}
+
+class MeasureHalfSavedTest : public MeasureScreenTest {
+protected:
+    static constexpr qint64 kRoomForThePulseFileOnly = 128 * 1024; // one 90000-byte file and the small ones
+    static constexpr qint64 kRoomMade = 1024 * 1024;
+
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallTmpfs>(dataFolderPath(), kRoomForThePulseFileOnly);
+        if (!disk->mounted())
+            GTEST_SKIP() << disk->whyNot().toStdString();
+        putEarlierFiles();
+    }
+
+    // The recording's own files: the next pulse index of the person, in the recording's minute.
+    const QString pulseFile = QStringLiteral("a22500b1c20260305d0910e3f.ptg");
+    const QString intervalFile = QStringLiteral("a22500b1c20260305d0910e3f.int");
+    const std::map<QString, QByteArray> earlier{
+        {QStringLiteral("a22500b1c20260304d0800e1f.ptg"), "earlier pulse"},
+        {QStringLiteral("a22500b1c20260304d0800e1f.int"), "earlier intervals"},
+        {QStringLiteral("a22500b1c20260304d0800e1f.ini"), "earlier note"},
+        {QStringLiteral("a22500b1c20260304d0815e2f.ptg"), "a pulse file alone"},
+        {QStringLiteral("a22500b2c20260305d0910e1f.ptg"), "another person, the same minute"},
+    };
+
+    void putEarlierFiles()
+    {
+        for (const auto& [name, bytes] : earlier) {
+            QFile file(QDir(dataFolderPath()).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+        }
+    }
+
+    void expectEarlierFilesAsTheyWere()
+    {
+        for (const auto& [name, bytes] : earlier) {
+            QFile file(QDir(dataFolderPath()).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes) << name.toStdString();
+        }
+    }
+
+    // Every entry of the data folder of this person in the recording's minute, hidden ones too.
+    static QStringList entriesOfTheRecordingsMinute()
+    {
+        return QDir(dataFolderPath())
+            .entryList({QStringLiteral("*b1c20260305d0910*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
+    // What the result pop-up, the history screens, the pages and the workbook list.
+    QStringList listedPulseFiles()
+    {
+        QStringList names;
+        for (const auto& info : files.loadResultList(*state.selectedUserInfo, QStringLiteral("ptg")))
+            names << info->filename;
+        return names;
+    }
+
+    bool measureTimeRecorded()
+    {
+        return people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value();
+    }
+
+    // The recording run until only its pulse file is stored, on the disk described above.
+    MeasureViewController& halfSavedRecording(SensorSimulator& sensor)
+    {
+        MeasureViewController& measure = recordUntilPending(sensor);
+        EXPECT_EQ(alertTexts().size(), 1u);
+        EXPECT_TRUE(alertTexts().at(0).endsWith(intervalFile + QStringLiteral(": ") + systemWords(ENOSPC)))
+            << alertTexts().at(0).toStdString();
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+        return measure;
+    }
+
+    static QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+    static const QStringList kChoices;
+    std::unique_ptr<SmallTmpfs> disk;
+};
+
+const QStringList MeasureHalfSavedTest::kChoices{QStringLiteral("Save Again"), QStringLiteral("Discard"),
+                                                 QStringLiteral("Cancel")};
+
+class MeasureHalfSavedAnswerTest : public MeasureHalfSavedTest,
+                                   public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(MeasureHalfSavedAnswerTest, EachAnswerTouchesOnlyTheRecordingsOwnFiles)
+{
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = halfSavedRecording(sensor);
+    const auto sent = sensor.sentPackets();
+
+    const Answer answer = GetParam().answer;
+    if (answer == Answer::SaveAgain) {
+        ASSERT_TRUE(disk->grow(kRoomMade));
+    }
+    alerts.answer(int(answer));
+    measure.btnBack()->click();
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[1].informativeText, text("IDS_MEASURE_UNSAVED"));
+    EXPECT_EQ(alerts.shown()[1].buttonTitles, kChoices);
+
+    switch (answer) {
+    case Answer::SaveAgain: {
+        EXPECT_FALSE(measure.isSavePending());
+        EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+        EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kApgResultTab));
+        // Both files under one time and index, the interval file beside its own pulse file.
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), (QStringList{intervalFile, pulseFile}));
+        const auto stored = storedFiles();
+        EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
+        EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
+        EXPECT_EQ(listedPulseFiles().value(0), pulseFile);
+        EXPECT_TRUE(measureTimeRecorded());
+        break;
+    }
+    case Answer::Discard:
+        EXPECT_FALSE(measure.isSavePending());
+        EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("userInfoTab")});
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{});
+        EXPECT_EQ(listedPulseFiles(),
+                  (QStringList{QStringLiteral("a22500b1c20260304d0815e2f.ptg"), QStringLiteral("a22500b1c20260304d0800e1f.ptg")}));
+        EXPECT_FALSE(measureTimeRecorded());
+        break;
+    case Answer::Cancel:
+        EXPECT_TRUE(measure.isSavePending());
+        EXPECT_TRUE(selectedTabs.empty());
+        EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kMeasureTab));
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+        EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
+        EXPECT_FALSE(measureTimeRecorded());
+        break;
+    }
+    EXPECT_EQ(alerts.shown().size(), 2u);
+    expectEarlierFilesAsTheyWere();
+    EXPECT_EQ(sensor.streamsStarted(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MeasureHalfSavedAnswerTest,
+                         ::testing::Values(AnswerCase{"SaveAgainOnceThereIsRoom", Answer::SaveAgain},
+                                           AnswerCase{"Discard", Answer::Discard},
+                                           AnswerCase{"Cancel", Answer::Cancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of the recording that cannot be removed (the disk turned read-only): the discard
+// names it with the system's reason and keeps the recording, which is then saved whole.
+TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStaysWhole)
+{
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = halfSavedRecording(sensor);
+    const auto sent = sensor.sentPackets();
+
+    ASSERT_TRUE(disk->setReadOnly(true));
+    alerts.answer(1).answer(0); // Discard, then OK to the notice
+    measure.btnBack()->click();
+    ASSERT_EQ(alerts.shown().size(), 3u);
+    const auto& told = alerts.shown()[2];
+    EXPECT_EQ(told.informativeText, text("IDS_MEASURE_DISCARD_FAIL") + QStringLiteral("\n\n") + pulseFile
+                                        + QStringLiteral(": ") + systemWords(EROFS));
+    EXPECT_EQ(told.buttonTitles, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kMeasureTab));
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+
+    ASSERT_TRUE(disk->setReadOnly(false));
+    ASSERT_TRUE(disk->grow(kRoomMade));
+    alerts.answer(0);
+    measure.btnBack()->click();
+    EXPECT_EQ(alerts.shown().size(), 4u);
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    const auto stored = storedFiles();
+    EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
+    EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
+    expectEarlierFilesAsTheyWere();
+}
+
+// The person's measurement time is the last part of the save: refused by the database (a
+// trigger another connection put in), it is told with the database's words and the recording
+// waits; the next press records the time and writes no file again.
+TEST_F(MeasureScreenTest, AMeasurementTimeTheDatabaseRefusesIsToldAndSavedByTheNextPress)
+{
+    sql::SqlDatabase other(folder.filePath(QStringLiteral("people.db")));
+    const auto run = [&](std::string_view statement) {
+        return other.prepare(statement).step() == sql::SqlStatement::Step::Done;
+    };
+    ASSERT_TRUE(run("CREATE TRIGGER refuse_for_now BEFORE UPDATE ON USERINFO "
+                    "BEGIN SELECT RAISE(ABORT, 'the people table refuses for now'); END"));
+    alerts.answer(1);
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty() || !selectedTabs.empty(); }));
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL")
+                                                 + QStringLiteral("\n\nthe people table refuses for now")});
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+    const auto stored = storedFiles();
+    EXPECT_EQ(stored.size(), 2u);
+
+    ASSERT_TRUE(run("DROP TRIGGER refuse_for_now"));
+    measure.clickMeasure();
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+    EXPECT_EQ(storedFiles(), stored);
+    EXPECT_EQ(alerts.shown().size(), 1u);
+}
 
 // A data folder that cannot take files (a file stands in its place; permissions would not
 // stop root): nothing is written until it is mended, then both files are.

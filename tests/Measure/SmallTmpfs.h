@@ -4,7 +4,8 @@
 // so no other process, and no other thread, sees the mount, and nothing stays mounted should
 // the test die; the destructor unmounts and returns the thread to the namespace it came from.
 // Mounting needs CAP_SYS_ADMIN (root, as the test machines run); without it mounted() is
-// false and whyNot() says why.
+// false and whyNot() says why. While mounted it can grow and turn read-only, keeping what
+// it holds.
 #include <QFile>
 #include <QString>
 
@@ -19,7 +20,7 @@ namespace tessarin::measuretest {
 
 class SmallTmpfs {
 public:
-    SmallTmpfs(const QString& folder, qint64 bytes) : folder_(QFile::encodeName(folder))
+    SmallTmpfs(const QString& folder, qint64 bytes) : folder_(QFile::encodeName(folder)), bytes_(bytes)
     {
         original_ = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
         if (original_ < 0) {
@@ -36,8 +37,7 @@ public:
             fail("private mounts");
             return;
         }
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        if (::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+        if (::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, sizeOption().constData()) != 0) {
             fail("the tmpfs");
             return;
         }
@@ -67,13 +67,36 @@ public:
         mounted_ = false;
     }
 
+    // The disk has room again, and keeps what it holds: the operator made room.
+    bool grow(qint64 bytes)
+    {
+        bytes_ = bytes;
+        return remount(readOnly_);
+    }
+
+    // Nothing on the disk can be written or removed, not even by root.
+    bool setReadOnly(bool readOnly) { return remount(readOnly); }
+
 private:
+    QByteArray sizeOption() const { return "size=" + QByteArray::number(bytes_); }
+
+    bool remount(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        if (!mounted_ || ::mount("tmpfs", folder_.constData(), "tmpfs", flags, sizeOption().constData()) != 0)
+            return false;
+        readOnly_ = readOnly;
+        return true;
+    }
+
     void fail(const char* what)
     {
         whyNot_ = QStringLiteral("no %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
     }
 
     QByteArray folder_;
+    qint64 bytes_;
+    bool readOnly_ = false;
     int original_ = -1;
     bool inOwnNamespace_ = false;
     bool mounted_ = false;

@@ -93,6 +93,74 @@ TEST_F(PPGResultManagerTest, SaveWithAGivenTimeNamesTheFileWithThatTimeNotTheClo
     EXPECT_TRUE(QFileInfo::exists(inData("a100b7c20240305d0910e1f.int")));
 }
 
+// A recording's files: the first names itself with the next index of its kind and tells the
+// name; a later one is written under that name with its own extension, whatever its own kind
+// counts (here a pulse file whose interval file is missing).
+TEST_F(PPGResultManagerTest, ARecordingsLaterFilesTakeTheNameItsFirstFileGot)
+{
+    FixedClock clock(kMarch5.addSecs(60));
+    for (const char* name : {"a100b7c20240101d0800e1f.ptg", "a100b7c20240101d0800e1f.int", "a100b7c20240102d0800e2f.ptg"})
+        ASSERT_TRUE(put(name));
+    std::vector<std::int32_t> samples(120);
+    std::iota(samples.begin(), samples.end(), 1);
+    ConsoleCapture console;
+    const auto pulse = store.saveNewMeasurementFile(person(7), samples, 100, "ptg", kMarch5);
+    ASSERT_EQ(pulse, QStringLiteral("a100b7c20240305d0910e3f.ptg"));
+    EXPECT_EQ(readFile(inData(*pulse)), encodeSamples(std::span(samples).first(100)));
+
+    const std::vector<std::int32_t> intervals(100, 812);
+    ASSERT_TRUE(store.saveMeasurementFile("a100b7c20240305d0910e3f.int", intervals, 100));
+    EXPECT_EQ(readFile(inData("a100b7c20240305d0910e3f.int")), encodeSamples(intervals));
+    // Written again, it is replaced in one step.
+    ASSERT_TRUE(store.saveMeasurementFile("a100b7c20240305d0910e3f.int", samples, 100));
+    EXPECT_EQ(readFile(inData("a100b7c20240305d0910e3f.int")), encodeSamples(std::span(samples).first(100)));
+    EXPECT_EQ(console.text().find("File Saved Error"), std::string::npos) << console.text();
+
+    // Refused: a name that leaves the data folder, more samples than given, a failed write.
+    ASSERT_TRUE(QDir().mkpath(inData("a100b7c20240305d0910e4f.int")));
+    const QStringList before = folderNames();
+    for (const auto& [name, count] : {std::pair{"../a100b7c20240305d0910e3f.int", 100}, std::pair{"", 100},
+                                      std::pair{"a100b7c20240305d0910e5f.int", 121},
+                                      std::pair{"a100b7c20240305d0910e4f.int", 100}}) {
+        QString reason;
+        EXPECT_FALSE(store.saveMeasurementFile(name, samples, count, &reason)) << name;
+        EXPECT_FALSE(reason.isEmpty()) << name;
+    }
+    QString reason;
+    EXPECT_FALSE(store.saveMeasurementFile("a100b7c20240305d0910e4f.int", samples, 100, &reason));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e4f.int: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(folderNames(), before);
+    EXPECT_FALSE(store.saveNewMeasurementFile(person(0), samples, 100, "ptg", kMarch5, &reason).has_value());
+    EXPECT_EQ(folderNames(), before);
+}
+
+// Taking a recording back removes the one file named, and only that: a link itself, never
+// its target; never a folder (told with the name and the system's reason); nothing there is
+// nothing to do.
+TEST_F(PPGResultManagerTest, RemovingAFileTakesExactlyThatFile)
+{
+    for (const char* name : {"a100b7c20240305d0910e3f.ptg", "a100b7c20240305d0910e3f.ini", "a100b7c20240305d0910e2f.ptg",
+                             "a100b17c20240305d0910e3f.ptg", ".tmp-a100b7c20240305d0910e3f.ptg.1F"})
+        ASSERT_TRUE(put(name));
+    ASSERT_TRUE(QFile::link(inData("a100b7c20240305d0910e2f.ptg"), inData("a100b7c20240305d0910e4f.ptg")));
+    ASSERT_TRUE(QDir().mkpath(inData("a100b7c20240305d0910e5f.ptg")));
+
+    ConsoleCapture console;
+    QString reason;
+    EXPECT_TRUE(store.removeMeasurementFile("a100b7c20240305d0910e3f.ptg", &reason));
+    EXPECT_TRUE(store.removeMeasurementFile("a100b7c20240305d0910e4f.ptg", &reason));
+    EXPECT_TRUE(store.removeMeasurementFile("a100b7c20240305d0910e6f.ptg", &reason)); // never there
+    EXPECT_TRUE(reason.isEmpty());
+    EXPECT_FALSE(store.removeMeasurementFile("a100b7c20240305d0910e5f.ptg", &reason));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e5f.ptg: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    for (const char* outside : {"", ".", "..", "../Data/a100b7c20240305d0910e2f.ptg"})
+        EXPECT_FALSE(store.removeMeasurementFile(outside)) << outside;
+    EXPECT_EQ(folderNames(), (QStringList{".tmp-a100b7c20240305d0910e3f.ptg.1F", "a100b17c20240305d0910e3f.ptg",
+                                          "a100b7c20240305d0910e2f.ptg", "a100b7c20240305d0910e3f.ini",
+                                          "a100b7c20240305d0910e5f.ptg"}));
+    EXPECT_EQ(readFile(inData("a100b7c20240305d0910e2f.ptg")), "x");
+}
+
 TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
 {
     FixedClock clock(kMarch5);
