@@ -26,9 +26,9 @@ using namespace std::chrono_literals;
 // sound, and that the device is not set to a long latency.
 constexpr auto kServerLatency = 500ms;
 // A sink goes idle with its buffer read to the end as soon as it has handed the server the last
-// samples. The server then still holds up to the latency it was asked for, and the device may
-// have some of its own beyond it. On a null sink with 145 ms buffered, the end was still coming
-// 90-100 ms after the sink went idle.
+// samples. The server then still holds up to the latency it was asked for, and a device may have
+// some of its own beyond it; the stream closes once both have passed. On a null sink the end
+// sound's stream went about 0.5 s after the sound's last sample was heard.
 constexpr auto kDeviceLatency = 250ms;
 // A stream that never gets that far (a server that holds it back) is closed this long after its
 // sound would have played out.

@@ -214,11 +214,13 @@ public:
         return errors_;
     }
 
-    // Asks it to end; false when it is still running after a bounded wait.
+    // Asks it to end; false when it is still running after a bounded wait, or did not end well
+    // (a sanitizer's report, or Qt's, ends it with an error).
     bool quit()
     {
         process_.write("quit\n");
-        return process_.waitForFinished(15000);
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit
+            && process_.exitCode() == 0;
     }
 
 private:
@@ -271,7 +273,7 @@ protected:
     void TearDown() override
     {
         if (worker_) {
-            EXPECT_TRUE(worker_->quit()) << "the player did not end";
+            EXPECT_TRUE(worker_->quit()) << "the player did not end well:\n" << worker_->errors().toStdString();
         }
     }
 
