@@ -1,6 +1,7 @@
 #include "SoundPlayer.h"
 
 #include "SoundServerWatch.h"
+#include "SoundThread.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessarin::platform {
@@ -17,18 +19,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the server is asked to hold for a stream: Qt's sink asks for it as the stream's whole
+// latency, which the server shares between the stream's buffer and the device. Far more than the
+// 20 ms between two feeds of the sink, so that a sound thread that gets no time for a while on a
+// loaded machine does not run the stream dry; small enough that a stream is closed soon after its
+// sound, and that the device is not set to a long latency.
+constexpr auto kServerLatency = 500ms;
 // A sink goes idle with its buffer read to the end as soon as it has handed the server the last
-// samples. The server then still holds what it buffers for the stream (the target length, the
-// sink's buffer size once started, which the device's latency counts in) and whatever latency
-// the device has beyond it. On a null sink with 145 ms buffered, the end was still coming
-// 90-100 ms after the sink went idle.
+// samples. The server then still holds up to the latency it was asked for, and a device may have
+// some of its own beyond it; the stream closes once both have passed. On a null sink the end
+// sound's stream went about 0.5 s after the sound's last sample was heard.
 constexpr auto kDeviceLatency = 250ms;
 // A stream that never gets that far (a server that holds it back) is closed this long after its
 // sound would have played out.
 constexpr auto kLongestStall = 5s;
 
 // Qt's audio sink processes events in its destructor; deleted from the event loop, it does not
-// run them inside the destructor of the player's owner.
+// run them inside the destructor of its owner. So is the sound thread's part of an output, whose
+// sink goes with it.
 struct DeleteInEventLoop {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
@@ -55,37 +63,39 @@ bool aStreamOpens(const QAudioFormat& format)
     return opens;
 }
 
-class DeviceOutput final : public SoundOutput {
+// An output's sink and its stream, in the sound thread: everything here runs there.
+class SinkStream final : public QObject {
 public:
-    // The first look-up connects to the audio server: done here, it is not the first play's.
-    DeviceOutput()
+    SinkStream()
     {
-        QMediaDevices::defaultAudioOutput();
         playedOut_.setSingleShot(true);
-        QObject::connect(&playedOut_, &QTimer::timeout, [this] { releaseSink(); });
+        QObject::connect(&playedOut_, &QTimer::timeout, this, [this] { releaseSink(); });
     }
-    ~DeviceOutput() override { releaseSink(); }
+    ~SinkStream() override { releaseSink(); }
 
-    void start(const PcmSound& sound) override
+    void start(const PcmSound& sound)
     {
         // A stream of its own for every play: the sound starts from its beginning, and the
         // last play's stream goes with what the server still holds of it.
         releaseSink();
         // The default output of the moment, looked up at every play: the sounds follow a change
         // of device, and a device that is gone is not asked to play (Qt's sink would wait for
-        // its stream for good).
+        // its stream for good). With none, the server is as good as gone.
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
+        if (device.isNull()) {
+            streamFailed(sound.format);
             return;
+        }
         buffer_.close();
         buffer_.setData(sound.samples);
         buffer_.open(QIODevice::ReadOnly);
         sink_.reset(new QAudioSink(device, sound.format));
+        sink_->setBufferSize(sound.format.bytesForDuration(std::chrono::microseconds(kServerLatency).count()));
         const int play = ++plays_;
         // Queued: the server's reports come from Qt's audio thread, and none is handled
         // inside start() or stop().
         QObject::connect(
-            sink_.get(), &QAudioSink::stateChanged, &playedOut_,
+            sink_.get(), &QAudioSink::stateChanged, this,
             [this, play](QAudio::State state) {
                 if (play == plays_)
                     stateChanged(state);
@@ -100,8 +110,16 @@ public:
                 releaseSink();
             return;
         }
-        playOutWithin_ = duration(sound.format, sink_->bufferSize()) + kDeviceLatency;
+        playOutWithin_ = std::max(kServerLatency, duration(sound.format, sink_->bufferSize())) + kDeviceLatency;
         playedOut_.start(duration(sound.format, sound.samples.size()) + playOutWithin_ + kLongestStall);
+    }
+
+    void releaseSink()
+    {
+        playedOut_.stop();
+        if (sink_)
+            sink_->stop(); // it no longer reads buffer_, and its stream is closed
+        sink_.reset();
     }
 
 private:
@@ -124,20 +142,42 @@ private:
         soundStreamFailed([format] { return aStreamOpens(format); });
     }
 
-    void releaseSink()
-    {
-        playedOut_.stop();
-        if (sink_)
-            sink_->stop(); // it no longer reads buffer_, and its stream is closed
-        sink_.reset();
-    }
-
-    QBuffer buffer_;
+    // Children, so that they move to the sound thread with their owner.
+    QBuffer buffer_{this};
+    QTimer playedOut_{this}; // closes the stream once its sound has played out, or should have
     Sink sink_;
     int plays_ = 0;
     std::chrono::milliseconds playOutWithin_{};
-    // Closes the stream once its sound has played out, or once it should have long since.
-    QTimer playedOut_;
+};
+
+// The main thread's side of an output: every play is handed to its stream in the sound thread.
+class DeviceOutput final : public SoundOutput {
+public:
+    explicit DeviceOutput(QThread& thread)
+        : stream_(new SinkStream)
+    {
+        stream_->moveToThread(&thread);
+        // A sink still open when the application ends is stopped in its own thread.
+        QObject::connect(&thread, &QThread::finished, stream_.get(), &SinkStream::releaseSink, Qt::DirectConnection);
+        // The first look-up connects to the audio server, and makes Qt's audio layer in the sound
+        // thread: done now, it is not the first play's.
+        QMetaObject::invokeMethod(stream_.get(), [] { QMediaDevices::defaultAudioOutput(); }, Qt::QueuedConnection);
+    }
+
+    void start(const PcmSound& sound) override
+    {
+        QMetaObject::invokeMethod(
+            stream_.get(), [stream = stream_.get(), sound] { stream->start(sound); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::unique_ptr<SinkStream, DeleteInEventLoop> stream_; // deleted in the sound thread
+};
+
+// Where there is no sound thread (no application object), nothing is played.
+class SilentOutput final : public SoundOutput {
+public:
+    void start(const PcmSound&) override {}
 };
 
 class PcmPlayer final : public SoundPlayer {
@@ -160,7 +200,9 @@ SoundLoader* installedLoader = nullptr;
 
 std::unique_ptr<SoundOutput> makeDeviceOutput()
 {
-    return std::make_unique<DeviceOutput>();
+    if (QThread* thread = soundThread())
+        return std::make_unique<DeviceOutput>(*thread);
+    return std::make_unique<SilentOutput>();
 }
 
 SoundLoader& SoundLoader::current()

@@ -11,19 +11,26 @@
 //   process exit waits for that thread while holding the lock a load still running needs: a
 //   process whose player went in the middle of its load could hang at its very end. It is not
 //   used; nothing loads here once load() has returned, so nothing can be loading at exit;
+// - QAudioSink is fed by timers of the thread it lives in, 20 ms at a time: fed from the main
+//   thread, a sound stalls in its middle while the screen that comes next keeps that thread
+//   busy. Every sink lives in the sound thread (SoundThread.h) and is made, fed, stopped and
+//   deleted there; a play only hands its sound over, and the server is asked to hold half a
+//   second of it;
 // - QAudioSink's start() waits for good when its stream fails, as a stream to a device that
-//   is gone does: the default output is looked up at every play, and a machine without one
-//   gets a silent player whose play() returns at once;
+//   is gone does: the default output is looked up at every play;
 // - a sink that has handed the server its last sample keeps its stream open, and stopping it
 //   drops what the server has not played yet. Every play gets a stream of its own, closed once
 //   the sink has handed over the whole sound and the device has had the time to play what the
 //   server still holds (or, should the sink never get that far, a while after the sound would
 //   have ended), so no stream stays on the server while nothing plays; a sink is stopped
 //   earlier only to start its sound again from the beginning, or when its player goes;
-// - Qt's layer connects to a sound server that went away only once, a few seconds later:
-//   SoundServerWatch.h tells on stderr when the sounds are off for the rest of the run;
+// - Qt's layer connects to a sound server only when a device is first asked for, and to one
+//   that went away only once, a few seconds later: a play with no output goes the way of a
+//   failed stream, and SoundServerWatch.h tells on stderr when the sounds are off for the rest
+//   of the run;
 // - a sink processes events in its destructor, so a player that goes hands its stopped sink to
-//   the event loop to delete instead of running events inside its owner's destructor.
+//   the sound thread's event loop to delete instead of running events inside its owner's
+//   destructor.
 #include "WavSound.h"
 
 #include <QString>
@@ -49,7 +56,8 @@ public:
     virtual void start(const PcmSound& sound) = 0;
 };
 
-// The machine's default audio output, through QAudioSink; silent while there is none.
+// The machine's default audio output, through QAudioSink in the sound thread; silent while
+// there is none, and without an application object.
 std::unique_ptr<SoundOutput> makeDeviceOutput();
 
 class SoundLoader {

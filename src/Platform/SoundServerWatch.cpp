@@ -11,14 +11,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Qt's layer connects again 3 s after it saw the loss; the rest is room for an event loop that
-// was busy when the loss came in.
+// Qt's layer connects again 3 s after it saw the loss; the rest is room for a loaded machine.
 constexpr auto kLookAgainAfter = 5s;
 
 constexpr char kSoundsOff[] =
-    "tessarin: the sound server went away and was not back in time; the sounds are off until Tessarin starts again.\n";
+    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not back in time); the sounds are off until Tessarin starts again.\n";
 
-// Like Qt's connection, this is one for the whole process.
+// Like Qt's connection, this is one for the whole process; only the sound thread uses it.
 struct Watch {
     bool lookingAgain = false;
     bool toldOff = false;
@@ -38,7 +37,8 @@ void soundStreamFailed(std::function<bool()> tryStream)
     if (state.lookingAgain || state.toldOff || !QCoreApplication::instance())
         return;
     state.lookingAgain = true;
-    QTimer::singleShot(kLookAgainAfter, QCoreApplication::instance(), [tryStream = std::move(tryStream)] {
+    // No context object: the timer runs in the calling thread, the sound thread.
+    QTimer::singleShot(kLookAgainAfter, [tryStream = std::move(tryStream)] {
         Watch& state = watch();
         state.lookingAgain = false;
         if (tryStream())

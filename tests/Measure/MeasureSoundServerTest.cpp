@@ -2,7 +2,9 @@
 // with a null sink in the sounds' own format, its monitor recorded, and a second process that
 // plays the sounds through the program's own output (worker/SoundWorker.cpp). What reaches the
 // monitor is what a listener would hear: each sound whole, its end included; the streams are
-// what the server lists.
+// what the server lists. A recorder that got no time on a loaded machine can miss what was
+// played through no fault of the player: a hearing that fails while the recording fell behind
+// is tried again, a few times; one that fails while the recording kept up fails the test.
 #include "Localize.h"
 #include "PulseAudioServer.h"
 #include "QtEventWait.h"
@@ -18,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,7 +34,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kSoundKeys[] = {"st_audio_ready_effect", "st_audio_start_effect", "st_audio_end_effect"};
 constexpr char kSoundsOffLine[] =
-    "tessarin: the sound server went away and was not back in time; the sounds are off until Tessarin starts again.";
+    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
+    "back in time); the sounds are off until Tessarin starts again.";
 
 // A stream's first milliseconds can land in what the recorder has already been sent (the
 // server mixes a new stream in from the moment it arrives): a copy is found by a stretch a
@@ -44,6 +49,14 @@ constexpr int kSampleTolerance = 2;
 // A sound plays within a second or two; the rest is room for a loaded machine.
 constexpr auto kLongestToHear = 15s;
 constexpr auto kLongestAnswer = 15s;
+// A hearing spoilt by a starved recorder is tried again; a real fault fails every try.
+constexpr int kHearingTries = 3;
+// How long the player's main thread stays busy after a play, as the next screen may keep it.
+constexpr auto kBusyMainThread = 1s;
+// A sound that waits for the main thread starts that much later; one that does not starts
+// within a few tens of milliseconds of its play, later than its unhurried play in the same run
+// by far less than this.
+constexpr auto kLongestExtraDelay = 500ms;
 
 struct Sound {
     const char* key;
@@ -172,19 +185,21 @@ public:
     qint64 pid() const { return process_.processId(); }
 
     // Plays `sound` and waits until play() has returned there; false when it did not in time.
-    bool play(const Sound& sound)
+    // With `busyFor`, the player's main thread then stays busy that long in the same turn of its
+    // event loop.
+    bool play(const Sound& sound, std::chrono::milliseconds busyFor = {})
     {
-        const QByteArray done = "played " + sound.name.toUtf8() + '\n';
-        process_.write("play " + sound.name.toUtf8() + '\n');
-        return testing::waitUntil(
-            [&] {
-                output_ += process_.readAllStandardOutput();
-                const bool said = output_.contains(done);
-                if (said)
-                    output_.remove(0, output_.indexOf(done) + done.size());
-                return said;
-            },
-            kLongestAnswer);
+        QByteArray command = "play " + sound.name.toUtf8() + '\n';
+        if (busyFor.count() > 0)
+            command += "block " + QByteArray::number(qint64(busyFor.count())) + '\n';
+        process_.write(command); // one write: both lines arrive together
+        return waitFor("played " + sound.name.toUtf8() + '\n');
+    }
+
+    // Keeps the player's main thread busy for `busyFor` from now; returns at once.
+    void block(std::chrono::milliseconds busyFor)
+    {
+        process_.write("block " + QByteArray::number(qint64(busyFor.count())) + '\n');
     }
 
     // How often stderr has said `line` so far.
@@ -199,17 +214,41 @@ public:
         return errors_;
     }
 
-    // Asks it to end; false when it is still running after a bounded wait.
+    // Asks it to end; false when it is still running after a bounded wait, or did not end well
+    // (a sanitizer's report, or Qt's, ends it with an error).
     bool quit()
     {
         process_.write("quit\n");
-        return process_.waitForFinished(15000);
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit
+            && process_.exitCode() == 0;
     }
 
 private:
+    bool waitFor(const QByteArray& line)
+    {
+        return testing::waitUntil(
+            [&] {
+                output_ += process_.readAllStandardOutput();
+                const bool said = output_.contains(line);
+                if (said)
+                    output_.remove(0, output_.indexOf(line) + line.size());
+                return said;
+            },
+            kLongestAnswer);
+    }
+
     QProcess process_;
     QByteArray output_;
     QByteArray errors_;
+};
+
+// One try at hearing a sound: whether it was heard as it should be, what was heard, and whether
+// the recording fell behind meanwhile.
+struct Hearing {
+    std::ptrdiff_t at = -1; // where the copy starts in the recording, when there is one
+    bool asItShouldBe = false;
+    std::string heard;
+    bool recordingFellBehind = false;
 };
 
 class MeasureSoundServer : public ::testing::Test {
@@ -224,8 +263,9 @@ protected:
         for (const Sound& sound : sounds_)
             ASSERT_EQ(sound.sampleRateHz, sounds_.front().sampleRateHz) << "one sink plays all three unchanged";
         server_.emplace(sounds_.front().sampleRateHz, 1);
-        ASSERT_TRUE(server_->start()) << server_->failure().toStdString();
-        ASSERT_TRUE(server_->startRecording()) << "the monitor cannot be recorded";
+        if (serverRunsAtStart()) {
+            ASSERT_NO_FATAL_FAILURE(startServer());
+        }
         worker_.emplace(server_->clientEnvironment(QProcessEnvironment::systemEnvironment()));
         ASSERT_TRUE(worker_->started());
     }
@@ -233,11 +273,22 @@ protected:
     void TearDown() override
     {
         if (worker_) {
-            EXPECT_TRUE(worker_->quit()) << "the player did not end";
+            EXPECT_TRUE(worker_->quit()) << "the player did not end well:\n" << worker_->errors().toStdString();
         }
     }
 
+    virtual bool serverRunsAtStart() const { return true; }
+
+    void startServer()
+    {
+        ASSERT_TRUE(server_->start()) << server_->failure().toStdString();
+        ASSERT_TRUE(server_->startRecording()) << "the monitor cannot be recorded";
+    }
+
     const Sound& sound(int index) const { return sounds_[std::size_t(index)]; }
+
+    // Where the recording stands now.
+    std::ptrdiff_t recorded() { return std::ptrdiff_t(server_->recording().size()); }
 
     // Waits until the last copy of `sound` starting at `from` or later has reached the recorder
     // to its end; that copy. None when none did in time.
@@ -257,14 +308,79 @@ protected:
         return copy;
     }
 
-    // Plays `sound`, waits until it has been heard to its end, and checks that it was whole and
-    // that 1 s later no stream of the player is left on the server.
-    void playAndHearWhole(const Sound& sound, std::ptrdiff_t from = 0)
+    // Waits until the first copy of `sound` at `from` or later has been heard as far as `part`
+    // of it; where it starts. None when it was not in time.
+    std::optional<std::ptrdiff_t> waitForStart(const Sound& sound, std::ptrdiff_t from, double part)
     {
-        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+        std::optional<std::ptrdiff_t> start;
+        testing::waitUntil(
+            [&] {
+                const auto recording = server_->recording();
+                const auto copies = copiesIn(recording, sound, from);
+                if (copies.empty()
+                    || copies.front() + std::ptrdiff_t(double(sound.length()) * part) > std::ptrdiff_t(recording.size()))
+                    return false;
+                start = copies.front();
+                return true;
+            },
+            kLongestToHear);
+        return start;
+    }
+
+    // The hearing of the copy of `sound` at `from` or later: whole, and no later than `latest`.
+    Hearing hearWhole(const Sound& sound, std::ptrdiff_t from,
+                      std::ptrdiff_t latest = std::numeric_limits<std::ptrdiff_t>::max())
+    {
+        Hearing hearing;
         const auto copy = waitForCopy(sound, from);
-        ASSERT_TRUE(copy) << sound.key << ": not heard";
-        EXPECT_TRUE(copy->whole()) << describe(sound, *copy);
+        if (!copy) {
+            hearing.heard = std::string(sound.key) + ": not heard";
+            hearing.recordingFellBehind = server_->recordingFellBehind(from, recorded());
+            return hearing;
+        }
+        hearing.at = copy->at;
+        hearing.heard = describe(sound, *copy);
+        hearing.asItShouldBe = copy->whole() && copy->at <= latest;
+        if (copy->at > latest)
+            hearing.heard += ", " + std::to_string(double(copy->at - latest) / sound.sampleRateHz) + " s late";
+        hearing.recordingFellBehind = server_->recordingFellBehind(from, copy->at + sound.length());
+        return hearing;
+    }
+
+    // Runs `attempt` until it hears as it should, again while a failed hearing fell in a stretch
+    // the recording fell behind, and fails with what was heard otherwise.
+    template <typename Attempt>
+    void expectHeardAsItShouldBe(Attempt attempt)
+    {
+        for (int tries = 1;; ++tries) {
+            std::optional<Hearing> hearing;
+            attempt(hearing);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_TRUE(hearing);
+            if (hearing->asItShouldBe)
+                return;
+            if (!hearing->recordingFellBehind) {
+                ADD_FAILURE() << hearing->heard << " (the recording kept up)";
+                return;
+            }
+            if (tries == kHearingTries) {
+                ADD_FAILURE() << hearing->heard << " (the recording fell behind on each of " << tries << " tries)";
+                return;
+            }
+            std::cerr << "heard while the recording fell behind, tried again: " << hearing->heard << '\n';
+        }
+    }
+
+    // Plays `sound`, checks that it was heard whole, and that 1 s later no stream of the player
+    // is left on the server.
+    void playAndHearWhole(const Sound& sound)
+    {
+        expectHeardAsItShouldBe([&](std::optional<Hearing>& hearing) {
+            const std::ptrdiff_t from = recorded();
+            ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+            hearing = hearWhole(sound, from);
+        });
         expectNoStreamASecondLater(sound);
     }
 
@@ -272,6 +388,19 @@ protected:
     {
         testing::waitUntil([] { return false; }, 1s);
         EXPECT_EQ(server_->streamsOf(worker_->pid()), 0) << sound.key << ": a stream is left 1 s after the sound";
+    }
+
+    // Whether any of the three sounds has been heard at `from` or later.
+    bool anySoundHeardSince(std::ptrdiff_t from)
+    {
+        const auto recording = server_->recording();
+        return std::any_of(sounds_.begin(), sounds_.end(),
+                           [&](const Sound& sound) { return !copiesIn(recording, sound, from).empty(); });
+    }
+
+    void waitFor(std::chrono::milliseconds time)
+    {
+        testing::waitUntil([] { return false; }, time);
     }
 
     std::vector<Sound> sounds_;
@@ -288,28 +417,80 @@ TEST_F(MeasureSoundServer, EachSoundIsHeardToItsEndAndItsStreamIsGoneASecondLate
 TEST_F(MeasureSoundServer, ASoundPlayedAgainBeforeItsEndStartsFromItsBeginning)
 {
     const Sound& end = sound(2);
-    ASSERT_TRUE(worker_->play(end));
-    // Played again once its first fifth has been heard.
-    std::ptrdiff_t first = -1;
-    ASSERT_TRUE(testing::waitUntil(
-        [&] {
-            const auto recording = server_->recording();
-            const auto copies = copiesIn(recording, end);
-            if (copies.empty() || copies.front() + end.length() / 5 > std::ptrdiff_t(recording.size()))
-                return false;
-            first = copies.front();
-            return true;
-        },
-        kLongestToHear))
-        << "not heard";
-    ASSERT_NO_FATAL_FAILURE(playAndHearWhole(end, first + end.length() / 5));
+    expectHeardAsItShouldBe([&](std::optional<Hearing>& hearing) {
+        const std::ptrdiff_t from = recorded();
+        ASSERT_TRUE(worker_->play(end));
+        // Played again once its first fifth has been heard.
+        const auto first = waitForStart(end, from, 0.2);
+        ASSERT_TRUE(first) << "not heard";
+        ASSERT_TRUE(worker_->play(end));
+        hearing = hearWhole(end, *first + end.length() / 5);
+    });
+    expectNoStreamASecondLater(end);
 }
 
-// Qt's audio layer reconnects on its own or not at all; whether it did shows in the server's
-// clients. The next measurement's sounds are heard if it did; if not, the console says so.
+// The end sound is played right before the measurement is saved and the result screen is made,
+// which keep the main thread from its event loop for a while. The sound plays whole and on time
+// however long that is: busy right after play(), in the same turn of the loop, or once the
+// sound is under way.
+struct BusyMainThread {
+    const char* name;
+    bool sameTurnAsThePlay;
+};
+
+void PrintTo(const BusyMainThread& busy, std::ostream* out)
+{
+    *out << busy.name;
+}
+
+class MeasureSoundServerBusy : public MeasureSoundServer, public ::testing::WithParamInterface<BusyMainThread> {};
+
+TEST_P(MeasureSoundServerBusy, TheEndSoundPlaysWholeAndOnTimeWhileTheMainThreadIsBusyForASecond)
+{
+    const Sound& end = sound(2);
+    // The delay from play() to the sound in this run, unhurried.
+    std::ptrdiff_t unhurriedDelay = 0;
+    expectHeardAsItShouldBe([&](std::optional<Hearing>& hearing) {
+        ASSERT_TRUE(worker_->play(end)) << "play() did not return";
+        const std::ptrdiff_t played = recorded();
+        hearing = hearWhole(end, played - end.samplesIn(0.5));
+        unhurriedDelay = std::max<std::ptrdiff_t>(0, hearing->at - played);
+    });
+    waitFor(1s);
+
+    const std::ptrdiff_t latestExtra = end.samplesIn(std::chrono::duration<double>(kLongestExtraDelay).count());
+    expectHeardAsItShouldBe([&](std::optional<Hearing>& hearing) {
+        std::ptrdiff_t played = 0;
+        if (GetParam().sameTurnAsThePlay) {
+            ASSERT_TRUE(worker_->play(end, kBusyMainThread)) << "play() did not return";
+            played = recorded();
+        } else {
+            const std::ptrdiff_t from = recorded();
+            ASSERT_TRUE(worker_->play(end)) << "play() did not return";
+            played = recorded();
+            ASSERT_TRUE(waitForStart(end, from, 0.1)) << "not heard";
+            worker_->block(kBusyMainThread);
+        }
+        hearing = hearWhole(end, played - end.samplesIn(0.5), played + unhurriedDelay + latestExtra);
+    });
+    expectNoStreamASecondLater(end);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainThread, MeasureSoundServerBusy,
+                         ::testing::Values(BusyMainThread{"RightAfterPlay", true},
+                                           BusyMainThread{"OnceTheSoundIsUnderWay", false}),
+                         [](const ::testing::TestParamInfo<BusyMainThread>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Qt's audio layer connects again once, 3 s after it lost its server. A server back before then:
+// a sound played while it was down fails its stream quietly, and the next measurement's sounds
+// are heard, with nothing said. A server back only after that: Qt's layer never connects again
+// (measured with Qt 6.4), the console says once that the sounds are off, and nothing is heard.
 struct Restart {
     const char* name;
     std::chrono::milliseconds downFor;
+    bool soundsComeBack;
 };
 
 void PrintTo(const Restart& restart, std::ostream* out)
@@ -319,51 +500,73 @@ void PrintTo(const Restart& restart, std::ostream* out)
 
 class MeasureSoundServerRestart : public MeasureSoundServer, public ::testing::WithParamInterface<Restart> {};
 
-TEST_P(MeasureSoundServerRestart, TheNextSoundsAreHeardOrTheConsoleSaysOnceThatTheyAreOff)
+TEST_P(MeasureSoundServerRestart, TheNextSoundsAreHeardIfQtConnectsAgainOrTheConsoleSaysOnceThatTheyAreOff)
 {
     ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
 
     server_->kill();
     QElapsedTimer sinceLoss;
     sinceLoss.start();
-    testing::waitUntil([] { return false; }, GetParam().downFor);
-    ASSERT_TRUE(server_->start()) << server_->failure().toStdString();
-    ASSERT_TRUE(server_->startRecording());
-    // A layer that comes back does so within seconds of the loss (Qt's, 3 s after it).
-    const auto comesBackWithin = 8s;
-    testing::waitUntil(
-        [&] {
-            return server_->hasClient(worker_->pid()) == true
-                || std::chrono::milliseconds(sinceLoss.elapsed()) > comesBackWithin;
-        },
-        kLongestAnswer);
-    const bool back = server_->hasClient(worker_->pid()) == true;
+    // Played while the server is down: its stream fails.
+    ASSERT_TRUE(worker_->play(sound(1))) << "play() did not return with the server down";
+    waitFor(std::max(GetParam().downFor - std::chrono::milliseconds(sinceLoss.elapsed()), 0ms));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    // Qt's layer is back, if at all, 3 s after the loss; the watch has looked again 5 s after the
+    // failed play. Both surely by 10 s after the loss on a loaded machine.
+    const auto settledAfter = 10s;
+    waitFor(std::max(settledAfter - std::chrono::milliseconds(sinceLoss.elapsed()), 0ms));
+    const std::ptrdiff_t afterRestart = recorded();
 
-    if (back) {
+    if (GetParam().soundsComeBack) {
+        EXPECT_EQ(server_->hasClient(worker_->pid()), true) << "Qt's audio layer did not connect again";
         for (const Sound& sound : sounds_)
             ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound));
         EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 0) << worker_->errors().toStdString();
         return;
     }
-    QElapsedTimer sinceFirstPlay;
-    sinceFirstPlay.start();
-    for (const Sound& sound : sounds_)
-        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
-    ASSERT_TRUE(testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer))
-        << "the console never said that the sounds are off; it said:\n"
-        << worker_->errors().toStdString();
-    const auto tellingTook = std::chrono::milliseconds(sinceFirstPlay.elapsed());
-    // Another measurement: nothing more is said, not even after longer than the first telling took.
-    for (const Sound& sound : sounds_)
-        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
-    testing::waitUntil([] { return false; }, tellingTook * 3 / 2);
+    EXPECT_EQ(server_->hasClient(worker_->pid()), false) << "Qt's audio layer connected again after all";
+    // The next measurement: the sounds stay off, and the console says so, once.
+    for (int measurement = 0; measurement < 2; ++measurement) {
+        for (const Sound& sound : sounds_)
+            ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+        testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer);
+        waitFor(6s); // beyond the watch's look again after a failed stream
+    }
     EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+    EXPECT_FALSE(anySoundHeardSince(afterRestart));
     EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerBack, MeasureSoundServerRestart,
-                         ::testing::Values(Restart{"OneSecondLater", 1s}, Restart{"TenSecondsLater", 10s}),
+                         ::testing::Values(Restart{"OneSecondLater", 1s, true}, Restart{"TenSecondsLater", 10s, false}),
                          [](const ::testing::TestParamInfo<Restart>& info) { return std::string(info.param.name); });
+
+// The sounds first loaded while no sound server runs, as by a measurement screen shown before
+// the desktop's server started: Qt's layer, which tries to connect only then (Qt 6.4), never
+// reaches the server that starts later, and the console says once that the sounds are off.
+class MeasureSoundServerStartedLater : public MeasureSoundServer {
+protected:
+    bool serverRunsAtStart() const override { return false; }
+};
+
+TEST_F(MeasureSoundServerStartedLater, TheConsoleSaysOnceThatTheSoundsAreOff)
+{
+    for (const Sound& sound : sounds_)
+        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return with no server";
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::ptrdiff_t afterStart = recorded();
+    EXPECT_TRUE(testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer))
+        << "nothing was said of the sounds; the player said:\n"
+        << worker_->errors().toStdString();
+    // The next measurement, with the server running.
+    for (const Sound& sound : sounds_)
+        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+    waitFor(6s);
+    EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+    EXPECT_EQ(server_->hasClient(worker_->pid()), false) << "Qt's audio layer reached the server after all";
+    EXPECT_FALSE(anySoundHeardSince(afterStart));
+    EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
+}
 
 } // namespace
 } // namespace tessarin

@@ -8,6 +8,8 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -21,6 +23,9 @@ constexpr char kSink[] = "tessarin_null";
 constexpr auto kLongestStart = 15s;
 constexpr auto kLongestPactl = 10s;
 constexpr auto kLongestExit = 5s;
+// The recorder is asked for 10 ms fragments; one that falls further behind the clock than this,
+// or a stretch this process did not look at for this long, is a starved recorder (or server).
+constexpr auto kRecorderBehind = 100ms;
 
 int msecs(std::chrono::milliseconds time)
 {
@@ -60,6 +65,8 @@ PulseAudioServer::PulseAudioServer(int sampleRateHz, int channels)
 {
     dieWithTheTest(daemon_);
     dieWithTheTest(recorder_);
+    // Read as it comes, whenever the event loop runs, so that its arrivals are timed.
+    QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, &recorder_, [this] { takeRecorded(); });
 }
 
 PulseAudioServer::~PulseAudioServer()
@@ -193,6 +200,7 @@ bool PulseAudioServer::startRecording()
 {
     stopRecording();
     recorded_.clear();
+    arrivals_.clear();
     recorder_.setProcessEnvironment(clientEnvironment(ownEnvironment()));
     recorder_.setStandardErrorFile(path(QStringLiteral("recorder.log")), QIODevice::Append);
     recorder_.start(QStringLiteral("parec"),
@@ -205,16 +213,53 @@ bool PulseAudioServer::startRecording()
     const QDeadlineTimer deadline(kLongestStart);
     while (recorder_.state() == QProcess::Running && !deadline.hasExpired()) {
         const auto listing = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
-        if (listing && !listing->trimmed().isEmpty())
+        if (listing && !listing->trimmed().isEmpty()) {
+            recordingClock_.start();
             return true;
+        }
         QThread::msleep(20);
     }
     return false;
 }
 
+void PulseAudioServer::takeRecorded()
+{
+    const QByteArray more = recorder_.readAllStandardOutput();
+    if (more.isEmpty() || !recordingClock_.isValid())
+        return;
+    recorded_ += more;
+    arrivals_.push_back({recordingClock_.nsecsElapsed(), std::ptrdiff_t(recorded_.size() / 2 / channels_)});
+}
+
+bool PulseAudioServer::recordingFellBehind(std::ptrdiff_t from, std::ptrdiff_t to)
+{
+    takeRecorded();
+    if (arrivals_.empty())
+        return true;
+    const auto behind = [this](const Arrival& arrival) {
+        return double(arrival.atNs) * 1e-9 * sampleRateHz_ - double(arrival.samples);
+    };
+    // The lag of the recorder at its best: its own latency and that of the start.
+    double steadiest = behind(arrivals_.front());
+    for (const Arrival& arrival : arrivals_)
+        steadiest = std::min(steadiest, behind(arrival));
+    const double tooFar = std::chrono::duration<double>(kRecorderBehind).count() * sampleRateHz_;
+    const qint64 unwatchedNs = std::chrono::nanoseconds(kRecorderBehind).count();
+    for (std::size_t i = 0; i < arrivals_.size(); ++i) {
+        const std::ptrdiff_t before = i == 0 ? 0 : arrivals_[i - 1].samples;
+        if (arrivals_[i].samples <= from || before >= to)
+            continue; // nothing of the stretch came in here
+        if (behind(arrivals_[i]) - steadiest > tooFar)
+            return true;
+        if (i > 0 && arrivals_[i].atNs - arrivals_[i - 1].atNs > unwatchedNs)
+            return true;
+    }
+    return arrivals_.back().samples < to; // the end has not even arrived
+}
+
 std::vector<std::int16_t> PulseAudioServer::recording()
 {
-    recorded_ += recorder_.readAllStandardOutput();
+    takeRecorded();
     std::vector<std::int16_t> samples(std::size_t(recorded_.size()) / sizeof(std::int16_t));
     if (!samples.empty())
         std::memcpy(samples.data(), recorded_.constData(), samples.size() * sizeof(std::int16_t));
@@ -223,6 +268,7 @@ std::vector<std::int16_t> PulseAudioServer::recording()
 
 void PulseAudioServer::stopRecording()
 {
+    recordingClock_.invalidate();
     end(recorder_);
 }
 

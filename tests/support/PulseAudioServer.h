@@ -9,6 +9,7 @@
 // that run at the same time never meet, nothing reaches the user's server or home, and a
 // client is sent here only by the address a test hands it. Every wait is bounded; the
 // destructor kills whatever is still running.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -46,6 +47,11 @@ public:
     bool startRecording();
     // Everything recorded since startRecording(), as far as it has arrived.
     std::vector<std::int16_t> recording();
+    // Whether the recording fell behind the clock while samples [from, to) of it came in, by more
+    // than a recorder that keeps up ever does: the server, the recorder or this process got no
+    // time for a while (a loaded machine). What was recorded then may be late or missing through
+    // no fault of the client that played it. A stretch that came in unwatched counts as behind.
+    bool recordingFellBehind(std::ptrdiff_t from, std::ptrdiff_t to);
 
     // The playback streams on the server of the process `pid`; none when pactl does not answer.
     std::optional<int> streamsOf(qint64 pid);
@@ -57,6 +63,7 @@ private:
     QProcessEnvironment ownEnvironment() const;
     QString path(const QString& name) const { return folder_.filePath(name); }
     void stopRecording();
+    void takeRecorded();
 
     int sampleRateHz_;
     int channels_;
@@ -64,6 +71,14 @@ private:
     QProcess daemon_;
     QProcess recorder_;
     QByteArray recorded_;
+    // When the recording had reached how many samples, as this process read them: a recorder
+    // that keeps up delivers them every few milliseconds, in step with the clock.
+    struct Arrival {
+        qint64 atNs;
+        std::ptrdiff_t samples;
+    };
+    std::vector<Arrival> arrivals_;
+    QElapsedTimer recordingClock_;
     QString failure_;
 };
 

@@ -5,6 +5,9 @@
 //   play <name>    plays the compiled-in sound <name> (its player made at its first play and
 //                  kept, as the screen keeps its three), then prints "played <name>" once
 //                  play() has returned, or "missing <name>"
+//   block <ms>     keeps the main thread busy for <ms> milliseconds without its event loop, as
+//                  the measurement screen's save and result screen do right after the end
+//                  sound; sent in one write with a play, it runs in the same turn of the loop
 //   quit           ends the process (so does the end of stdin)
 //
 // stdout carries only the lines above; what the sound layer says goes to stderr, as in the
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -64,6 +68,9 @@ private:
             }
             player->play();
             say("played " + name);
+        } else if (line.startsWith("block ")) {
+            QThread::msleep(line.mid(6).toULong());
+            say("unblocked");
         }
     }
 

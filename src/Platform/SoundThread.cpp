@@ -1,0 +1,62 @@
+#include "SoundThread.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace tessarin::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Stopping a sink and closing its stream take a round trip to the server; the rest is room for
+// a loaded machine.
+constexpr auto kLongestEnd = 5s;
+
+struct SoundThreadState {
+    std::unique_ptr<QThread> thread;
+    bool ended = false;
+};
+
+SoundThreadState& state()
+{
+    static SoundThreadState sounds;
+    return sounds;
+}
+
+// Runs inside the application object's destructor, before the objects of its thread go.
+void endSoundThread()
+{
+    SoundThreadState& sounds = state();
+    sounds.ended = true;
+    if (!sounds.thread)
+        return;
+    sounds.thread->quit();
+    if (!sounds.thread->wait(QDeadlineTimer(kLongestEnd))) {
+        // Qt's sink waits for good for a stream that a server that went away never confirms; a
+        // thread stuck there ends with the process, and its object must not be deleted before.
+        std::fputs("tessarin: the sound thread did not end in time\n", stderr);
+        (void)sounds.thread.release();
+        return;
+    }
+    sounds.thread.reset();
+}
+
+} // namespace
+
+QThread* soundThread()
+{
+    SoundThreadState& sounds = state();
+    if (!sounds.thread && !sounds.ended && QCoreApplication::instance()) {
+        sounds.thread = std::make_unique<QThread>();
+        sounds.thread->setObjectName(QStringLiteral("tessarin sounds"));
+        sounds.thread->start();
+        qAddPostRoutine(endSoundThread);
+    }
+    return sounds.thread.get();
+}
+
+} // namespace tessarin::platform
