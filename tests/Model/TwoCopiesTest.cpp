@@ -7,6 +7,7 @@
 #include "UserManager.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <set>
@@ -16,8 +17,27 @@ namespace {
 
 class TwoCopiesTest : public testing::ModelTestCase {};
 
+// The two copies' home, and with it their database, on a memory file system where there is one:
+// what is tested is two processes on one database, not how long a disk takes to sync a commit.
+// Beside a full build a commit's sync can hold the database past the busy timeout (a listing
+// refused after 3.0 s), which the store rightly reports as a failure.
+class HomeInMemory {
+public:
+    HomeInMemory()
+    {
+        if (m_folder.isValid())
+            qputenv("HOME", QFile::encodeName(m_folder.path()));
+    }
+    ~HomeInMemory() { qputenv("HOME", m_was); }
+
+private:
+    QByteArray m_was = qgetenv("HOME");
+    QTemporaryDir m_folder{QStringLiteral("/dev/shm/tessarin-two-copies-XXXXXX")};
+};
+
 TEST_F(TwoCopiesTest, OneInsertsWhileTheOtherListsAndNothingIsLostOrMisread)
 {
+    const HomeInMemory home;
     ConsoleCapture quiet;
     UserManager people(databasePath());
     people.createTable();
