@@ -11,11 +11,11 @@
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
 #include "Sql/SqlDatabase.h"
+#include "SystemError.h"
 
 #include <QLabel>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace tessarin::measuretest {
@@ -27,7 +27,7 @@ using testing::saveScreenshot;
 // What the store says when a folder stands where its file belongs: the system's own words.
 QString isADirectory()
 {
-    return QString::fromLocal8Bit(std::strerror(EISDIR));
+    return systemErrorText(EISDIR);
 }
 
 const std::vector<std::uint8_t> kPreviewStartEndEnd{0x70, 0x55, 0x11, 0xAA, 0xAA};
@@ -659,13 +659,11 @@ protected:
     {
         MeasureViewController& measure = recordUntilPending(sensor);
         EXPECT_EQ(alertTexts().size(), 1u);
-        EXPECT_TRUE(alertTexts().at(0).endsWith(intervalFile + QStringLiteral(": ") + systemWords(ENOSPC)))
+        EXPECT_TRUE(alertTexts().at(0).endsWith(intervalFile + QStringLiteral(": ") + systemErrorText(ENOSPC)))
             << alertTexts().at(0).toStdString();
         EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
         return measure;
     }
-
-    static QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
     static const QStringList kChoices;
     std::unique_ptr<SmallTmpfs> disk;
@@ -749,7 +747,7 @@ TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStays
     ASSERT_EQ(alerts.shown().size(), 3u);
     const auto& told = alerts.shown()[2];
     EXPECT_EQ(told.informativeText, text("IDS_MEASURE_DISCARD_FAIL") + QStringLiteral("\n\n") + pulseFile
-                                        + QStringLiteral(": ") + systemWords(EROFS));
+                                        + QStringLiteral(": ") + systemErrorText(EROFS));
     EXPECT_EQ(told.buttonTitles, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kMeasureTab));
     EXPECT_TRUE(selectedTabs.empty());

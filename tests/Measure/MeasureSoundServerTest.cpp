@@ -191,7 +191,7 @@ public:
     {
         QByteArray command = "play " + sound.name.toUtf8() + '\n';
         if (busyFor.count() > 0)
-            command += "block " + QByteArray::number(qint64(busyFor.count())) + '\n';
+            command += blockLine(busyFor);
         process_.write(command); // one write: both lines arrive together
         return waitFor("played " + sound.name.toUtf8() + '\n');
     }
@@ -199,7 +199,7 @@ public:
     // Keeps the player's main thread busy for `busyFor` from now; returns at once.
     void block(std::chrono::milliseconds busyFor)
     {
-        process_.write("block " + QByteArray::number(qint64(busyFor.count())) + '\n');
+        process_.write(blockLine(busyFor));
     }
 
     // How often stderr has said `line` so far.
@@ -224,6 +224,12 @@ public:
     }
 
 private:
+    // The worker's command that keeps its main thread busy for `busyFor`.
+    static QByteArray blockLine(std::chrono::milliseconds busyFor)
+    {
+        return "block " + QByteArray::number(qint64(busyFor.count())) + '\n';
+    }
+
     bool waitFor(const QByteArray& line)
     {
         return testing::waitUntil(
@@ -386,7 +392,7 @@ protected:
 
     void expectNoStreamASecondLater(const Sound& sound)
     {
-        testing::waitUntil([] { return false; }, 1s);
+        testing::runEventLoopFor(1s);
         EXPECT_EQ(server_->streamsOf(worker_->pid()), 0) << sound.key << ": a stream is left 1 s after the sound";
     }
 
@@ -398,10 +404,7 @@ protected:
                            [&](const Sound& sound) { return !copiesIn(recording, sound, from).empty(); });
     }
 
-    void waitFor(std::chrono::milliseconds time)
-    {
-        testing::waitUntil([] { return false; }, time);
-    }
+    static void waitFor(std::chrono::milliseconds time) { testing::runEventLoopFor(time); }
 
     std::vector<Sound> sounds_;
     std::optional<testing::PulseAudioServer> server_;

@@ -30,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SensorOptions;
 using sim::SensorSimulator;
+using testing::runEventLoopFor;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 60s;
@@ -38,7 +39,7 @@ const std::vector<std::uint8_t> kEnd{0xAA};
 // Lets the event loop run for a while (notifications that must not come).
 void settle(std::chrono::milliseconds time = 100ms)
 {
-    waitUntil([] { return false; }, time);
+    runEventLoopFor(time);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ModelTestCase.h"
 #include "SampleFile.h"
+#include "SystemError.h"
 #include "UserInfo.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ TEST_F(PPGResultManagerTest, ARecordingsLaterFilesTakeTheNameItsFirstFileGot)
     }
     QString reason;
     EXPECT_FALSE(store.saveMeasurementFile("a100b7c20240305d0910e4f.int", samples, 100, &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e4f.int: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e4f.int: ") + systemErrorText(EISDIR));
     EXPECT_EQ(folderNames(), before);
     EXPECT_FALSE(store.saveNewMeasurementFile(person(0), samples, 100, "ptg", kMarch5, &reason).has_value());
     EXPECT_EQ(folderNames(), before);
@@ -152,7 +153,7 @@ TEST_F(PPGResultManagerTest, RemovingAFileTakesExactlyThatFile)
     EXPECT_TRUE(store.removeMeasurementFile("a100b7c20240305d0910e6f.ptg", &reason)); // never there
     EXPECT_TRUE(reason.isEmpty());
     EXPECT_FALSE(store.removeMeasurementFile("a100b7c20240305d0910e5f.ptg", &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e5f.ptg: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e5f.ptg: ") + systemErrorText(EISDIR));
     for (const char* outside : {"", ".", "..", "../Data/a100b7c20240305d0910e2f.ptg"})
         EXPECT_FALSE(store.removeMeasurementFile(outside)) << outside;
     EXPECT_EQ(folderNames(), (QStringList{".tmp-a100b7c20240305d0910e3f.ptg.1F", "a100b17c20240305d0910e3f.ptg",
@@ -185,7 +186,7 @@ TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
     EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
     QString reason;   // what the operator is told
     EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg", Clock::now(), &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: ") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: ") + systemErrorText(EISDIR));
     EXPECT_EQ(folderNames(), QStringList{"a100b7c20240305d0910e1f.ptg"});   // no temporary file left
 }
 

@@ -36,6 +36,7 @@ using testing::fastCounter;
 using testing::HeldReading;
 using testing::kHoldLimit;
 using testing::packetBytes;
+using testing::runEventLoopFor;
 using testing::waitUntil;
 
 constexpr std::chrono::milliseconds kWait = 5s;
@@ -50,7 +51,7 @@ static_assert(kLongestStall * 3 <= kHoldLimit);
 
 void processEventsFor(std::chrono::milliseconds period)
 {
-    waitUntil([] { return false; }, period);
+    runEventLoopFor(period);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

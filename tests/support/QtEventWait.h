@@ -26,6 +26,12 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
     return true;
 }
 
+// Runs the event loop for `time`: what it delivers meanwhile is what comes of its own.
+inline void runEventLoopFor(std::chrono::milliseconds time)
+{
+    waitUntil([] { return false; }, time);
+}
+
 // The longest stretch the main thread went without running its event loop while the watch
 // lives: a timer asks to run every millisecond, and a call that blocks the thread shows as a
 // gap between two of its ticks at least as long as the call.
