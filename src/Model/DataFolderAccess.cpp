@@ -39,6 +39,12 @@ std::optional<DataFolderProblem> problemWith(const QString& path, const struct s
         const RefusalCause cause = refusalCause(error, info.st_uid, ::geteuid(), isMarkedAgainstChanges(path));
         return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(error), false, cause};
     }
+    // An append-only folder passes the access check, since new entries may still be made in
+    // it, but the kernel refuses every rename and removal there (EPERM), and each atomic save
+    // ends with a rename: a folder that keeps data must carry no mark at all.
+    if (access == kKeepsData && isMarkedAgainstChanges(path))
+        return DataFolderProblem{path, accountName(info.st_uid), systemErrorText(EPERM), false,
+                                 RefusalCause::MarkedAgainstChanges};
     return std::nullopt;
 }
 

@@ -20,9 +20,10 @@ struct DataFolderProblem {
 };
 
 // The first problem found: a folder of the product that is there but that this account cannot
-// read, write and enter, something other than a folder in its place, or, while the product
-// folder is missing, the nearest folder above it that is there and in which this account
-// cannot make it. Nothing when the stores can make and write everything they need.
+// read, write and enter, or that is marked immutable or append-only; something other than a
+// folder in its place; or, while the product folder is missing, the nearest folder above it
+// that is there and in which this account cannot make it. Nothing when the stores can make and
+// write everything they need.
 std::optional<DataFolderProblem> dataFolderProblem();
 
 } // namespace tessarin

@@ -67,8 +67,9 @@ bool checkDataFolderAccess()
         tellAlert(QString(), localizedFormat(QLatin1String(kDataFolderNotAFolderKey), {problem->path}));
         return false;
     }
-    std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s\n",
-                 qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner));
+    std::fprintf(stderr, "tessarin: cannot write to the data folder %s (%s); it belongs to %s%s\n",
+                 qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner),
+                 problem->cause == RefusalCause::MarkedAgainstChanges ? "; it is immutable or append-only" : "");
     tellAlert(QString(), dataFolderAdvice(*problem));
     return false;
 }

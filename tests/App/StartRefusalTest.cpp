@@ -177,51 +177,52 @@ TEST_F(StartRefusalAsRootTest, AReadOnlyMountIsToldAsOne)
 }
 
 // An immutable or append-only lock, or a data folder so marked, cannot be removed or written
-// by root either: the alert names what carries the mark, and the administrator's step.
+// by root either: the alert names what carries the mark, and the administrator's step. A
+// marked folder is refused by the data-folder check, before the lock: an append-only one lets
+// files be made in it, but no save can rename one into place.
 TEST_F(StartRefusalAsRootTest, AMarkOnlyTheAdministratorCanLiftIsToldWithWhatCarriesIt)
 {
+    enum class Marked { Lock, ProductFolder, DataFolder };
     struct Case {
         const char* what;
-        int lockMarks;
-        int folderMarks;
-        bool folderRefused;   // by the data-folder check, before the lock
-        bool markOnFolder;
+        Marked marked;
+        int marks;
     };
     const Case cases[] = {
-        {"an immutable lock", FS_IMMUTABLE_FL, 0, false, false},
-        {"an append-only lock", FS_APPEND_FL, 0, false, false},
-        {"a lock in an append-only data folder", 0, FS_APPEND_FL, false, true},
-        {"an immutable data folder", 0, FS_IMMUTABLE_FL, true, true},
+        {"an immutable lock", Marked::Lock, FS_IMMUTABLE_FL},
+        {"an append-only lock", Marked::Lock, FS_APPEND_FL},
+        {"an append-only folder of the lock", Marked::ProductFolder, FS_APPEND_FL},
+        {"an immutable folder of the lock", Marked::ProductFolder, FS_IMMUTABLE_FL},
+        {"an append-only folder of the measurements", Marked::DataFolder, FS_APPEND_FL},
+        {"an immutable folder of the measurements", Marked::DataFolder, FS_IMMUTABLE_FL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<testing::ScratchMount> mount;
         ASSERT_NO_FATAL_FAILURE(mountDataFolderWithALeftoverLock(mount));
-        const QString product = productFolderLocation();
+        ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
         const QString lock = instanceLockPath();
-        for (const auto& [path, marks] : {std::pair{lock, c.lockMarks}, std::pair{product, c.folderMarks}}) {
-            if (marks != 0) {
-                ASSERT_EQ(testing::markAgainstChanges(QFile::encodeName(path).toStdString(), marks), "");
-            }
-        }
+        const QString markedPath = c.marked == Marked::Lock            ? lock
+                                 : c.marked == Marked::ProductFolder ? productFolderLocation()
+                                                                     : dataFolderLocation();
+        ASSERT_EQ(testing::markAgainstChanges(QFile::encodeName(markedPath).toStdString(), c.marks), "");
         const QString reason = systemErrorText(EPERM);
         for (const char* language : {"en", "ko"}) {
             SCOPED_TRACE(language);
             useLanguage(QString::fromLatin1(language));
             const std::size_t before = alerts.shown().size();
-            if (c.folderRefused) {
+            if (c.marked != Marked::Lock) {
                 EXPECT_FALSE(checkDataFolderAccess());
                 EXPECT_EQ(lastAlert(before),
-                          localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {product, reason}).toStdString());
+                          localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {markedPath, reason})
+                              .toStdString());
                 continue;
             }
             EXPECT_TRUE(checkDataFolderAccess());
             InstanceLock claim(lock);
             EXPECT_EQ(claimDataFolder(claim), StartDecision::CannotStart);
-            const QString expected = c.markOnFolder
-                                         ? localizedFormat(QLatin1String(kDataFolderMarkedAgainstChangesKey), {product, reason})
-                                         : localizedFormat(QLatin1String(kLockMarkedAgainstChangesKey), {lock, reason});
-            EXPECT_EQ(lastAlert(before), expected.toStdString());
+            EXPECT_EQ(lastAlert(before),
+                      localizedFormat(QLatin1String(kLockMarkedAgainstChangesKey), {lock, reason}).toStdString());
         }
         EXPECT_EQ(readFile(lock), kLeftoverLock);
     }
