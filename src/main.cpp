@@ -2,7 +2,7 @@
 // `--set-delete-password`; without a display the program says so and ends with an error.
 // A second start on a data folder that a running copy holds says so and ends with exit code 3;
 // a data folder this account cannot write, or a lock it cannot remove, is told and the start
-// ends with exit code 4.
+// ends with exit code 4, as does a people database that is damaged or is no database at all.
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
@@ -146,6 +146,9 @@ int main(int argc, char** argv)
         .state = tessarin::DataContainerSingleton::shared(),
         .passwords = passwords,
     });
+    // The stores are prepared now: a people database that cannot be read ends the start here.
+    if (!tessarin::checkPeopleDatabase(tessarin::UserManager::shared()))
+        return kCannotStartExit;
     application.show();
     return QApplication::exec();
 }

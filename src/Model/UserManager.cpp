@@ -106,6 +106,7 @@ std::optional<QDateTime> UserManager::saveTimeFromText(const QString& text)
 void UserManager::printError()
 {
     m_failure = m_database.errorMessage();
+    m_failureIsDamage = m_database.lastFailureWasDamage();
     consoleLine(m_failure.toStdString());
 }
 
@@ -162,6 +163,7 @@ void UserManager::checkTable(CheckMoment moment)
     case TableLayoutCheck::Outcome::Unreadable:
         // At start-up the database's error has been printed by the table's making.
         m_failure = check.problem;
+        m_failureIsDamage = m_database.lastFailureWasDamage();
         if (moment == CheckMoment::FirstUse)
             consoleLine(check.problem.toStdString());
         return;
@@ -171,6 +173,7 @@ void UserManager::checkTable(CheckMoment moment)
 bool UserManager::beginOperation()
 {
     m_failure.clear();
+    m_failureIsDamage = false;
     if (!isOpen()) {
         m_failure = m_database.errorMessage();
         return false;

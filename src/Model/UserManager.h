@@ -69,6 +69,10 @@ public:
     // table's unfit column, or why the file could not be opened. Empty when the operation
     // merely found nothing to change.
     const QString& failureReason() const { return m_failure; }
+    // Whether that failure came from a database file that is damaged, or is no database at
+    // all: no retry helps, the file must be replaced or moved away. The file is never written
+    // then: sqlite3 refuses every statement on it.
+    bool failureIsDamagedFile() const { return m_failureIsDamage; }
 
     // Makes the table; on a later start prints the database's "already exists" error. Then
     // checks the table found, and prints what keeps it from being used. A database another
@@ -120,6 +124,7 @@ private:
     bool m_tableWanted = false;
     QString m_tableProblem;
     QString m_failure;
+    bool m_failureIsDamage = false;
 };
 
 } // namespace tessarin

@@ -10,6 +10,7 @@
 #include "SetInfo.h"
 #include "UserManager.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -110,6 +111,18 @@ void prepareStores(UserManager& people)
     for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
         removeTemporaryLeftovers(folder);
     people.createTable();
+}
+
+bool checkPeopleDatabase(const UserManager& people)
+{
+    if (!people.failureIsDamagedFile())
+        return true;
+    const QString file = QDir::toNativeSeparators(databasePath());
+    std::fprintf(stderr, "tessarin: the people database %s is damaged (%s); it is left as it is\n", qPrintable(file),
+                 qPrintable(people.failureReason()));
+    tellAlert(QString(), localizedFormat(QLatin1String(kPeopleDatabaseDamagedKey),
+                                         {file, people.failureReason(), QDir::toNativeSeparators(dataFolderLocation())}));
+    return false;
 }
 
 QString firstUsbSerialPath(const QList<SerialPortEntry>& ports)

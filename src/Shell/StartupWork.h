@@ -7,7 +7,9 @@
 //      the leftovers of saves a crash interrupted are removed, and the people table is made
 //      (the store prints its "already exists" error on every start after the first, and
 //      start-up goes on) before any screen asks for people;
-//   4. a serial port is chosen when the settings name none.
+//   4. a people database that is damaged, or is no database at all, is told with its path and
+//      what can be done, and the start ends: the file stays as it is;
+//   5. a serial port is chosen when the settings name none.
 //
 // The chosen port stays in memory: it reaches the settings archive only when the settings
 // screen saves, and the measurement screen reads it from memory in the meantime.
@@ -37,6 +39,7 @@ inline constexpr char kDataFolderNotWritableForThisAccountKey[] = "IDS_DATA_FOLD
 inline constexpr char kDataFolderOnReadOnlyFileSystemKey[] = "IDS_DATA_FOLDER_ON_READ_ONLY_FILE_SYSTEM";
 inline constexpr char kDataFolderMarkedAgainstChangesKey[] = "IDS_DATA_FOLDER_MARKED_AGAINST_CHANGES";
 inline constexpr char kDataFolderNotAFolderKey[] = "IDS_DATA_FOLDER_NOT_A_FOLDER";
+inline constexpr char kPeopleDatabaseDamagedKey[] = "IDS_PEOPLE_DATABASE_DAMAGED";
 
 enum class StartDecision {
     GoOn,             // this process holds the data folder, or no lock could be made at all
@@ -61,6 +64,14 @@ StartDecision claimDataFolder(InstanceLock& lock);
 // leftovers from the data folders, then makes the people table.
 // Only while this process holds the data folder: another copy's temporary files are its own.
 void prepareStores(UserManager& people);
+
+// True unless the people store, once prepared, found its database damaged or no database at
+// all. Then tells the operator (an alert naming the file, the database's words, and the two
+// steps that help: a copy from a backup put back, or the file moved away together with the
+// measurements of its people, so that the next start makes an empty one whose new people
+// never take over the old ones' numbers and files; the file on stderr) and answers false.
+// The file is left as it is.
+bool checkPeopleDatabase(const UserManager& people);
 
 // The device path of the first port, in the list's order, whose name begins with
 // "usbserial" (letter case counts); empty when none does.

@@ -10,6 +10,8 @@
 #include "ShellTestCase.h"
 #include "StartupWork.h"
 #include "SystemError.h"
+#include "UserInfo.h"
+#include "UserManager.h"
 #include "VncKeyboard.h"
 
 #include <QDateTime>
@@ -22,6 +24,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,6 +117,101 @@ TEST_F(StartRefusalTest, TheRealProgramRefusedByItsDataFolderEndsBeforeItsLock)
     EXPECT_EQ(QDir(documentsFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Tessarin"});
     EXPECT_EQ(readFile(product), "a file of the operator's");
+}
+
+// A people database that sqlite3 cannot read, whether it never was one or was damaged, is told
+// at start with the file and what helps, never as a failure to try again; the file keeps
+// every byte. A sound database, even an empty one, lets the start go on.
+TEST_F(StartRefusalTest, ADamagedPeopleDatabaseIsToldWithItsFileAndWhatHelpsAndStaysAsItIs)
+{
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray& sound)> damage;   // from a sound file with people in it
+        bool refused;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const QByteArray&) {
+             QByteArray bytes(8192, Qt::Uninitialized);
+             for (qsizetype i = 0; i < bytes.size(); ++i)
+                 bytes[i] = char((i * 7919 + 13) % 251);
+             return bytes;
+         },
+         true},
+        {"a database whose pages after the first are overwritten",
+         [](const QByteArray& sound) {
+             QByteArray bytes = sound;
+             for (qsizetype i = 100 + 4; i < bytes.size(); ++i)
+                 bytes[i] = char(0x5A);
+             return bytes;
+         },
+         true},
+        {"a sound database", [](const QByteArray& sound) { return sound; }, false},
+        {"an empty file", [](const QByteArray&) { return QByteArray(); }, false},
+    };
+    // A sound file with people in it, to damage.
+    QByteArray sound;
+    {
+        ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+        UserManager store(databasePath());
+        store.createTable();
+        for (int i = 0; i < 40; ++i) {
+            UserInfo person;
+            person.strID = QStringLiteral("C%1").arg(i);
+            person.strName = QStringLiteral("Kim %1").arg(i).repeated(8);
+            person.genderType = GanderType::Female;
+            person.yearBirth = 1970;
+            person.monthBirth = person.dayBirth = 1;
+            ASSERT_GT(store.insertUser(person), 0);
+        }
+    }
+    sound = readFile(databasePath());
+    ASSERT_GT(sound.size(), 4096);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray stored = c.damage(sound);
+        ASSERT_TRUE(writeFile(databasePath(), stored));
+        for (const char* language : {"en", "ko"}) {
+            SCOPED_TRACE(language);
+            useLanguage(QString::fromLatin1(language));
+            const std::size_t before = alerts.shown().size();
+            UserManager store(databasePath());
+            prepareStores(store);
+            EXPECT_EQ(checkPeopleDatabase(store), !c.refused);
+            if (!c.refused) {
+                EXPECT_EQ(alerts.shown().size(), before);
+                continue;
+            }
+            ASSERT_EQ(alerts.shown().size(), before + 1);
+            EXPECT_EQ(alerts.shown().back().informativeText,
+                      localizedFormat(QLatin1String(kPeopleDatabaseDamagedKey),
+                                      {QDir::toNativeSeparators(databasePath()), store.failureReason(),
+                                       QDir::toNativeSeparators(dataFolderLocation())}));
+            EXPECT_THAT(store.failureReason().toStdString(), ::testing::AnyOf(HasSubstr("not a database"), HasSubstr("malformed")));
+            EXPECT_EQ(alerts.shown().back().buttonTitles, QStringList{"OK"});
+        }
+        if (c.refused) {
+            EXPECT_EQ(readFile(databasePath()), stored) << "the damaged file was changed";
+        }
+    }
+}
+
+// The real program ends at a damaged people database before its window, with exit code 4, once
+// the operator has read the alert, and leaves the file as it found it.
+TEST_F(StartRefusalTest, TheRealProgramWithADamagedPeopleDatabaseEndsBeforeItsWindow)
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    const QByteArray damaged(4096, char(0x42));
+    ASSERT_TRUE(writeFile(databasePath(), damaged));
+    QProcess copy;
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    EXPECT_TRUE(testing::answerAlertsUntilItEnds(copy, port)) << "the program never ended";
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), kCannotStartExit);
+    EXPECT_THAT(copy.readAllStandardError().toStdString(),
+                HasSubstr("the people database " + databasePath().toStdString() + " is damaged (file is not a database)"));
+    EXPECT_EQ(readFile(databasePath()), damaged);
 }
 
 // A read-only mount and the immutable and append-only marks refuse root too, so these run as
@@ -234,7 +332,7 @@ TEST_F(StartRefusalTest, EveryStartUpAlertHasATextInEveryLanguage)
     for (const char* key : {kAlreadyRunningKey, kAlreadyRunningAsKey, kLockOfAnotherAccountKey, kLockCannotBeRemovedKey,
                             kLockMarkedAgainstChangesKey, kDataFolderNotWritableKey,
                             kDataFolderNotWritableForThisAccountKey, kDataFolderOnReadOnlyFileSystemKey,
-                            kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey}) {
+                            kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey}) {
         for (const QString& language : Localize::availableLanguages(true)) {
             useLanguage(language);
             EXPECT_NE(localized(QLatin1String(key)), QLatin1String(key)) << key << " in " << language.toStdString();

@@ -75,6 +75,14 @@ bool SqlDatabase::lastFailureWasBusy() const
     return m_connection && m_lastError.isEmpty() && sqlite3_errcode(m_connection.get()) == SQLITE_BUSY;
 }
 
+bool SqlDatabase::lastFailureWasDamage() const
+{
+    if (!m_connection || !m_lastError.isEmpty())
+        return false;
+    const int primary = sqlite3_errcode(m_connection.get()) & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 SqlStatement SqlDatabase::prepare(std::string_view text)
 {
     m_lastError.clear();

@@ -32,6 +32,9 @@ public:
     // Whether the last statement failed because another connection held the database for
     // the whole busy timeout.
     bool lastFailureWasBusy() const;
+    // Whether the last statement failed because the file is not a database or is damaged:
+    // asking again will not help, only another file will.
+    bool lastFailureWasDamage() const;
 
     // Exactly one statement: a text holding a second one is refused.
     SqlStatement prepare(std::string_view text);
