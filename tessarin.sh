@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk)
+          libsqlite3-dev libxlsxwriter-dev libcrypt-dev fonts-noto-cjk qt6-translations-l10n)
 # Only the tests need these: the install check validates the desktop entry and the metadata;
 # zlib reads written workbooks back and LibreOffice opens one; the print tests read the
 # printed PDFs' words and fonts with poppler; locales holds the German locale's sources,

@@ -9,6 +9,7 @@
 #include "DeletePassword.h"
 #include "GuideOpener.h"
 #include "InstanceLock.h"
+#include "LanguageSwitch.h"
 #include "Localize.h"
 #include "ProcessStartUp.h"
 #include "StartupWork.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     g_startingPlatform = false;
     tessarin::startUp();
-    tessarin::applyInterfaceFont(tessarin::Localize::currentLanguage());
+    tessarin::applyInterfaceLanguage(tessarin::Localize::currentLanguage());
 
     // Before anything is made in it: the lock's path below makes the folder.
     if (!tessarin::checkDataFolderAccess())

@@ -1,10 +1,10 @@
 #include "SetupViewController.h"
 
 #include "AlertHelpers.h"
-#include "AppFonts.h"
 #include "Console.h"
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
+#include "LanguageSwitch.h"
 #include "Localize.h"
 #include "NamedImage.h"
 #include "QvHoverNSButton.h"
@@ -193,8 +193,7 @@ void SetupViewController::clickSave()
     live() = edited;
     if (!languageCode.isEmpty()) {
         Localize::setCurrentLanguage(languageCode);
-        // The same Han character is drawn differently per language, so the font follows it.
-        applyInterfaceFont(languageCode);
+        applyInterfaceLanguage(languageCode);
     }
     selectTab(QLatin1String(tabs::kMainTab));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The interface in a language for as long as a test runs: the string tables and the font of
-// that language, as the application switches them; the default language and its font again
+// The interface in a language for as long as a test runs: the string tables, the font and Qt's
+// own words of that language, as the application switches them; the default language again
 // when the scope ends, even when an assertion left the test early.
-#include "AppFonts.h"
+#include "LanguageSwitch.h"
 #include "Localize.h"
 
 namespace tessarin::testing {
@@ -13,7 +13,7 @@ public:
     ~InterfaceLanguage()
     {
         Localize::resetCurrentLanguageToDefault();
-        applyInterfaceFont(Localize::currentLanguage());
+        applyInterfaceLanguage(Localize::currentLanguage());
     }
     InterfaceLanguage(const InterfaceLanguage&) = delete;
     InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
@@ -21,7 +21,7 @@ public:
     static void use(const QString& code)
     {
         Localize::setCurrentLanguage(code);
-        applyInterfaceFont(code);
+        applyInterfaceLanguage(code);
     }
 };
 
