@@ -1,20 +1,12 @@
 #pragma once
 // What the Qt suites' fixtures share, for those suites only (the support library itself stays
-// standard library only and never includes this header): readable failures for texts, and
-// the per-user state every test starts from.
+// standard library only and never includes this header): the per-user state every test starts
+// from. (Readable failures for texts are in QtTestPrinters.h, which every suite sees.)
 #include "Bundle.h"
 
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tessarin::testing {
 
