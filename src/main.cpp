@@ -1,5 +1,6 @@
-// Builds and runs the application. Two commands work without a display: `--version` and
-// `--set-delete-password`; without a display the program says so and ends with an error.
+// Builds and runs the application. Three commands work without a display: `--help`,
+// `--version` and `--set-delete-password`; without a display the program says so and ends
+// with an error. `--serial-port <path>` measures through that port in this run.
 // A second start on a data folder that a running copy holds says so and ends with exit code 3;
 // a data folder this account cannot write, or a lock it cannot remove, is told and the start
 // ends with exit code 4, as does a people database that is damaged or is no database at all.
@@ -27,16 +28,28 @@
 namespace {
 
 constexpr int kNoDisplayExit = 1;
+constexpr int kUsageExit = 2;
 constexpr int kAlreadyRunningExit = 3;
 constexpr int kCannotStartExit = 4;
 
 void printUsage(std::FILE* out)
 {
-    std::fputs("usage: tessarin [--version | --set-delete-password | --help] [Qt options]\n"
+    std::fputs("usage: tessarin [--version | --set-delete-password | --help] [--serial-port PATH] [Qt options]\n"
                "  --version              print the version and exit\n"
                "  --set-delete-password  set the password that guards the deletion of a person\n"
-               "                         (asks twice; needs write access to the installation's settings)\n",
+               "                         (asks twice; needs write access to the installation's settings)\n"
+               "  --serial-port PATH     measure through the serial port at PATH in this run, such as the\n"
+               "                         pseudo-terminal of tessarin-sensor-sim; the settings screen's Save\n"
+               "                         keeps it\n",
                out);
+}
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 // Where the Help menu finds the PDF guides: the first of the searched folders that exists.
@@ -115,6 +128,12 @@ int main(int argc, char** argv)
         tessarin::startUp();
         return tessarin::runSetDeletePasswordCommand();
     }
+    const std::optional<QString> serialPort = tessarin::serialPortArgument(argumentList(argc, argv));
+    if (serialPort && serialPort->isEmpty()) {
+        std::fprintf(stderr, "tessarin: %s needs the device path of the port\n", tessarin::kSerialPortOption);
+        printUsage(stderr);
+        return kUsageExit;
+    }
     if (!displayAvailable(argc, argv)) {
         reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return kNoDisplayExit;
@@ -141,6 +160,8 @@ int main(int argc, char** argv)
         return kCannotStartExit;
     }
 
+    if (serialPort)
+        tessarin::DataContainerSingleton::shared().setInfo->serialPath = *serialPort;
     const tessarin::DeletePasswordStore passwords;
     tessarin::Application application({
         .people = tessarin::UserManager::shared(),

@@ -133,6 +133,15 @@ QString firstUsbSerialPath(const QList<SerialPortEntry>& ports)
     return {};
 }
 
+std::optional<QString> serialPortArgument(const QStringList& arguments)
+{
+    const qsizetype option = arguments.indexOf(QLatin1String(kSerialPortOption), 1);
+    if (option < 0)
+        return std::nullopt;
+    const QString path = arguments.value(option + 1);
+    return path.startsWith(QLatin1Char('-')) ? QString() : path;
+}
+
 void chooseSerialPort(SetInfo& settings, const PortLister& ports)
 {
     if (!settings.serialPath.isEmpty() || !ports)

@@ -17,8 +17,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tessarin {
 
@@ -80,5 +82,14 @@ QString firstUsbSerialPath(const QList<SerialPortEntry>& ports);
 // Sets `settings.serialPath` from the port list only when it is empty; the list is not
 // asked for otherwise.
 void chooseSerialPort(SetInfo& settings, const PortLister& ports);
+
+inline constexpr char kSerialPortOption[] = "--serial-port";
+
+// The device path given as "--serial-port <path>" among the program's arguments (the first
+// one is the program): a port for this run that the port list does not show, such as the
+// sensor simulator's pseudo-terminal. It takes the place of the stored one in memory, as a
+// port chosen at start does, and reaches the settings archive only when the settings screen
+// saves. Nothing when the option is not given; an empty text when it comes without a path.
+std::optional<QString> serialPortArgument(const QStringList& arguments);
 
 } // namespace tessarin

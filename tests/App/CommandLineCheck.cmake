@@ -1,5 +1,5 @@
 # Runs the tessarin executable as a person would from a terminal and checks its exit code
-# and message:  cmake -DTESSARIN=<exe> -DCASE=<version|no-display|bad-display> -P CommandLineCheck.cmake
+# and message:  cmake -DTESSARIN=<exe> -DCASE=<version|help|no-display|bad-display|serial-port-without-path> -P CommandLineCheck.cmake
 if(CASE STREQUAL "version")
     execute_process(COMMAND ${TESSARIN} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     set(expected_rc 0)
@@ -18,6 +18,16 @@ elseif(CASE STREQUAL "bad-display")
     set(expected_rc 1)
     set(expected_text "could not be reached")
     set(text "${err}")
+elseif(CASE STREQUAL "serial-port-without-path")
+    execute_process(COMMAND ${TESSARIN} --serial-port RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(expected_rc 2)
+    set(expected_text "--serial-port needs the device path of the port\nusage: tessarin")
+    set(text "${err}")
+elseif(CASE STREQUAL "help")
+    execute_process(COMMAND ${TESSARIN} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(expected_rc 0)
+    set(expected_text "^usage: tessarin .*--serial-port PATH .*\nguides: ")
+    set(text "${out}")
 else()
     message(FATAL_ERROR "unknown case ${CASE}")
 endif()

@@ -67,6 +67,24 @@ TEST_F(StartupTest, TheFirstPortWhoseNameBeginsWithUsbserialIsChosen)
     }
 }
 
+TEST_F(StartupTest, ThePortGivenOnTheCommandLineIsFoundAmongTheArguments)
+{
+    struct Case {
+        QStringList arguments;
+        std::optional<QString> port;
+    };
+    const Case cases[] = {
+        {{"tessarin"}, std::nullopt},
+        {{"tessarin", "--serial-port", "/dev/pts/3"}, "/dev/pts/3"},
+        {{"tessarin", "-platform", "xcb", "--serial-port", "/dev/ttyUSB0", "-style", "fusion"}, "/dev/ttyUSB0"},
+        {{"tessarin", "--serial-port"}, ""},
+        {{"tessarin", "--serial-port", "-platform", "xcb"}, ""},
+        {{"--serial-port", "/dev/pts/1"}, std::nullopt},   // the program's own name is no option
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(serialPortArgument(c.arguments), c.port) << c.arguments.join(' ').toStdString();
+}
+
 TEST_F(StartupTest, AStoredPathIsKeptAndThePortsAreNotEvenListed)
 {
     state->setInfo->serialPath = "/dev/ttyUSB7";   // absent device, as after unplugging
