@@ -21,7 +21,16 @@ TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-
 
 install_packages() {   # [extra packages...]
     local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        # Run from the operator's own account, so that the program runs as that account and
+        # keeps its data in that account's home; only the packages need root.
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "tessarin.sh: installing the packages needs sudo, which this machine lacks." >&2
+            echo "As root: apt-get install sudo && adduser $(id -un) sudo; then log in again and run this command again." >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update
     $sudo apt-get install -y --no-install-recommends "${PACKAGES[@]}" "$@"
