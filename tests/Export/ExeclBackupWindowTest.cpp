@@ -214,6 +214,17 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
     expectNamesOnOneLine(table(), excel::kBackupNameColumn, names);
 }
 
+// Names that look like markup: each cell and the tool tip over it draw the name as typed,
+// composed; nothing in it is read as markup, and no image it names is loaded.
+TEST_F(ExeclBackupWindowTest, ANameThatLooksLikeMarkupIsDrawnAsTypedInItsCellAndToolTip)
+{
+    for (const MarkupName& name : kMarkupNames)
+        storePerson(QStringLiteral("M-%1").arg(&name - kMarkupNames.data()), name.typed, GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), qsizetype(kMarkupNames.size()));
+    ASSERT_EQ(cell(0, 0), QStringLiteral("M-0"));
+    expectMarkupNamesDrawnAsTyped(table(), excel::kBackupNameColumn, kMarkupNames);
+}
+
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)
 {
     storePeople();
