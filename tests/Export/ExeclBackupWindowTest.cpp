@@ -170,7 +170,8 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
 }
 
 // The Name condition finds each name stored composed and stored decomposed by the start of
-// either form; "%" and "_" stay wildcards, and ASCII letters match in either case.
+// either form, typed in either form and drawn composed; "%" and "_" stay wildcards, and ASCII
+// letters match in either case.
 TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
 {
     for (const auto& name : kNameForms) {
@@ -187,6 +188,8 @@ TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
             field("nameTextField").clear();
             type(field("nameTextField"), typed);
             EXPECT_EQ(search(), both);
+            // Drawn composed, as the table draws the names it finds.
+            EXPECT_EQ(joinedInReadingOrder(drawnText(field("nameTextField"))).toStdString(), name.start().toStdString());
         }
     }
     field("nameTextField").clear();
