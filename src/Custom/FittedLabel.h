@@ -4,7 +4,7 @@
 // of the label's font, and past that ends with "…", so that it never runs under the control
 // beside it or is cut through a letter. A letter and its combining marks are drawn composed.
 // `text()` stays the whole text as it was given; the tool tip shows it, composed, while the
-// label shows less.
+// label shows less. Label and tip draw it as plain text, whatever markup it looks like.
 #include <QLabel>
 
 #include "TextFitting.h"

@@ -2,6 +2,7 @@
 // with the search and reset buttons beside them, the people table below, and the selection,
 // export and OK buttons along the bottom. The window has one fixed size.
 #include "BackupPeopleModel.h"
+#include "ComposedTextValidator.h"
 #include "CustomPopUpButton.h"
 #include "DataContainerSingleton.h"
 #include "ExeclBackupViewController.h"
@@ -59,6 +60,7 @@ void ExeclBackupViewController::buildLayout()
     checkMeasure = named(new QCheckBox(this), "checkMeasure");
 
     nameTextField = named(new QLineEdit(this), "nameTextField");
+    nameTextField->setValidator(new view::ComposedTextValidator(nameTextField));
     idTextField = named(new QLineEdit(this), "idTextField");
     for (QLineEdit* field : {nameTextField, idTextField})
         field->setFixedSize(kFieldWidth, kFieldHeight);

@@ -45,6 +45,7 @@ void UserInfoViewController::clickClear()
 void UserInfoViewController::clearForm()
 {
     m_services.state.selectedUserInfo.reset();
+    m_storedName.clear();
     idTextField->clear();
     nameTextField->clear();
     for (QComboBox* popup : {yearPopup, monthPopup, dayPopup})
@@ -87,6 +88,7 @@ void UserInfoViewController::registerFromForm()
         return;
     }
     person->userNO = number;
+    m_storedName = person->strName;
     m_services.state.selectedUserInfo = person;
     m_services.state.selectedResults.clear();
 }
@@ -137,6 +139,7 @@ void UserInfoViewController::clickUpdate()
         sayStoreFailure("IDS_MEMBER_UPDATE_FAIL");
         return;
     }
+    m_storedName = person->strName;
     refreshUserList();
     m_isUpdate = false;
 }

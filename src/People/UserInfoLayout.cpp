@@ -1,5 +1,6 @@
 // The people screen's widgets and where they sit: the form on the left, the people table on
 // the right, the back button at the lower left and the four person buttons at the lower right.
+#include "ComposedTextValidator.h"
 #include "NamedWidget.h"
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
@@ -75,6 +76,7 @@ void UserInfoViewController::buildLayout()
 
     idTextField = named(new QLineEdit(this), "idTextField");
     nameTextField = named(new QLineEdit(this), "nameTextField");
+    nameTextField->setValidator(new view::ComposedTextValidator(nameTextField));
     maleRadio = named(new QRadioButton(this), "maleRadio");
     femaleRadio = named(new QRadioButton(this), "femaleRadio");
     allRadio = named(new QRadioButton(this), "allRadio");

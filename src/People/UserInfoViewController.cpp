@@ -10,6 +10,7 @@
 #include "PeopleTableModel.h"
 #include "QvHoverNSButton.h"
 #include "TabIdentifiers.h"
+#include "TextComposition.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -244,10 +245,14 @@ void UserInfoViewController::controlTextDidChange()
 {
     // With nobody selected the flag stays as it is: typing only searches.
     if (const auto& person = m_services.state.selectedUserInfo) {
-        m_isUpdate = person->strID != idTextField->text() || person->strName != nameTextField->text();
+        // The name field shows the stored name composed: while it reads that, the name is
+        // the stored one, as it was typed, whatever was edited and undone on the way.
+        const QString name =
+            nameTextField->text() == composedForDrawing(m_storedName) ? m_storedName : nameTextField->text();
+        m_isUpdate = person->strID != idTextField->text() || person->strName != name;
         if (m_isUpdate) {
             person->strID = idTextField->text();
-            person->strName = nameTextField->text();
+            person->strName = name;
         }
     }
     refreshUserList();
@@ -267,6 +272,7 @@ void UserInfoViewController::selectRow(int row)
     const std::shared_ptr<UserInfo> person = userInfos()[std::size_t(row)];
     if (!person)
         return;
+    m_storedName = person->strName;
     nameTextField->setText(person->strName);
     idTextField->setText(person->strID);
     (person->genderType == GanderType::Male ? maleRadio : femaleRadio)->setChecked(true);

@@ -14,7 +14,9 @@
 //
 // Only the operator's own actions reach the handlers (textEdited, clicked, activated):
 // filling the form from a chosen row never counts as an edit and never writes into the
-// person selected before.
+// person selected before. The name field holds its text composed (a stored name shown there,
+// a name typed with separate accent marks); a name the field still shows as stored is saved
+// as stored, in the form it was typed in.
 #include "PeopleBirthDate.h"
 #include "PeopleScreenServices.h"
 #include "ScreenController.h"
@@ -123,6 +125,9 @@ private:
     people::BirthPopupOrder m_popupOrder;
     // The calendar year the year list was made in; a row's year item is counted from it.
     std::int64_t m_yearListYear = 0;
+    // The selected person's name as the store holds it, as typed; the name field shows it
+    // composed, as every other box draws a name.
+    QString m_storedName;
     GanderType m_setGander = GanderType::All;
     bool m_isUpdate = false;
     // The last list query failed and the operator was told.

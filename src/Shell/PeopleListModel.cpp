@@ -1,5 +1,7 @@
 #include "PeopleListModel.h"
 
+#include "PlainAsRichText.h"
+
 #include <QTableView>
 
 namespace tessarin {
@@ -39,7 +41,10 @@ QVariant PeopleListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && !nameToolTip)
         return {};
     const auto text = cellText(*m_users[std::size_t(index.row())], index.column(), m_language());
-    return text ? QVariant(*text) : QVariant();
+    if (!text)
+        return {};
+    // The view hands the tip to QToolTip, which reads a name that looks like markup as markup.
+    return nameToolTip ? QVariant(plainAsRichText(*text)) : QVariant(*text);
 }
 
 } // namespace tessarin

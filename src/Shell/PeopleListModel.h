@@ -3,7 +3,7 @@
 // the store's own objects in the order of the last search, every cell is centred, and a name
 // shows as every screen draws it, composed. Each row holds one line: a name too long for its
 // cell ends with "…" where Qt cuts it, by character, and the name cell's tool tip gives the
-// whole name. The language setting is asked at every paint, so a change shows at the next one.
+// whole name, drawn as plain text whatever it holds (the cells are drawn plain by the view). The language setting is asked at every paint, so a change shows at the next one.
 #include "SettingEnums.h"
 #include "UserManager.h"
 

@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "ProgressAlert.h"
 #include "SheetPresenter.h"
 #include "ShootingStars.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +47,21 @@ TEST(ProgressAlert, ShowsLoadingWithAnUntitledButtonAndARunningBar)
     EXPECT_EQ(bar.starColor(), QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3));
     EXPECT_EQ(bar.layerBackground(), ShootingStars::defaultBackground());
     EXPECT_EQ(bar.layerCornerRadius(), 5);
+}
+
+// Its text is a result's title, made of a translation and a date format: drawn as given, even
+// where it looks like markup.
+TEST(ProgressAlert, DrawsItsTextAsGivenThoughItLooksLikeMarkup)
+{
+    ProgressAlert alert;
+    const QString title = QStringLiteral("<b>17.12.2026</b> 19:56 &lt;45 s&gt; <img src=x>");
+    alert.setInformativeText(title);
+    alert.adjustSize();
+    const QList<QLabel*> labels = alert.findChildren<QLabel*>();
+    const auto shown = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) { return label->text() == title; });
+    ASSERT_NE(shown, labels.end());
+    EXPECT_EQ(tessarin::testing::joinedInReadingOrder(tessarin::testing::drawnText(**shown)).toStdString(),
+              title.toStdString());
 }
 
 TEST(ProgressAlert, RunCoversTheWorkAndEndsTheSheetEvenWhenItThrows)

@@ -170,7 +170,8 @@ TEST_F(ExeclBackupWindowTest, ANameTypedWithSeparateAccentMarksIsListedComposed)
 }
 
 // The Name condition finds each name stored composed and stored decomposed by the start of
-// either form; "%" and "_" stay wildcards, and ASCII letters match in either case.
+// either form, typed in either form and drawn composed; "%" and "_" stay wildcards, and ASCII
+// letters match in either case.
 TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
 {
     for (const auto& name : kNameForms) {
@@ -187,6 +188,8 @@ TEST_F(ExeclBackupWindowTest, TheNameConditionFindsANameByTheStartOfEitherForm)
             field("nameTextField").clear();
             type(field("nameTextField"), typed);
             EXPECT_EQ(search(), both);
+            // Drawn composed, as the table draws the names it finds.
+            EXPECT_EQ(joinedInReadingOrder(drawnText(field("nameTextField"))).toStdString(), name.start().toStdString());
         }
     }
     field("nameTextField").clear();
@@ -212,6 +215,17 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
     ASSERT_EQ(search().size(), qsizetype(std::size(names)));
 
     expectNamesOnOneLine(table(), excel::kBackupNameColumn, names);
+}
+
+// Names that look like markup: each cell and the tool tip over it draw the name as typed,
+// composed; nothing in it is read as markup, and no image it names is loaded.
+TEST_F(ExeclBackupWindowTest, ANameThatLooksLikeMarkupIsDrawnAsTypedInItsCellAndToolTip)
+{
+    for (const MarkupName& name : kMarkupNames)
+        storePerson(QStringLiteral("M-%1").arg(&name - kMarkupNames.data()), name.typed, GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), qsizetype(kMarkupNames.size()));
+    ASSERT_EQ(cell(0, 0), QStringLiteral("M-0"));
+    expectMarkupNamesDrawnAsTyped(table(), excel::kBackupNameColumn, kMarkupNames);
 }
 
 TEST_F(ExeclBackupWindowTest, AStoreThatCannotAnswerKeepsTheRowsAndSaysSo)

@@ -1,14 +1,18 @@
 // The person in the measurement screen's header: a long name in German, Korean and Japanese
 // stands whole or ends with "…" inside its panel, never cut through a letter or drawn over the
-// gender; a name typed with separate accent marks is drawn as its composed form is.
+// gender, and its tool tip draws the whole name as typed; a name typed with separate accent
+// marks is drawn as its composed form is.
 #include "AppFonts.h"
+#include "DrawnText.h"
 #include "FittedLabel.h"
 #include "InterfaceLanguage.h"
 #include "LabelInk.h"
 #include "MeasureScreenFixture.h"
+#include "NameForms.h"
 #include "WidgetScreenshot.h"
 
 #include <QLabel>
+#include <QToolTip>
 
 namespace tessarin::measuretest {
 namespace {
@@ -92,6 +96,22 @@ TEST_F(MeasureHeaderTest, ANameWithSeparateAccentMarksIsDrawnAsItsComposedForm)
     EXPECT_EQ(fitted->shownText().text, composed);
     EXPECT_EQ(measure.lbName()->text(), decomposed);   // as typed
     EXPECT_EQ(state.selectedUserInfo->strName, decomposed);
+}
+
+// A name that looks like markup, too long for the header: the tool tip over it draws the whole
+// name as typed, composed, with no markup read and no image it names loaded.
+TEST_F(MeasureHeaderTest, TheToolTipOfANameThatLooksLikeMarkupDrawsItAsTyped)
+{
+    const QString rest = QStringLiteral(" Maximilian-Alexander Schwarzenberg-Württemberg-Hohenlohe");
+    screen->resize(1366, 768);
+    screen->show();
+    useLanguage(QStringLiteral("de"));
+    for (const testing::MarkupName& name : testing::kMarkupNames) {
+        SCOPED_TRACE(name.drawn.toStdString());
+        QLabel& label = *showPerson(name.typed + rest, GanderType::Female).lbName();
+        ASSERT_EQ(testing::shownToolTip(label, label.rect().center()).toStdString(), (name.drawn + rest).toStdString());
+    }
+    QToolTip::hideText();
 }
 
 } // namespace

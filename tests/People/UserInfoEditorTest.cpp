@@ -1,6 +1,8 @@
 // The people editor driven as the operator does: registration with every input check,
 // update and its confirmation, deletion by language and password, and the next and result
 // buttons with and without a valid selected person.
+#include "DrawnText.h"
+#include "NameForms.h"
 #include "PeopleScreenFixture.h"
 #include "TimeZoneScope.h"
 
@@ -264,6 +266,64 @@ TEST_F(UserInfoEditor, UnsavedEditsHoldNextUntilUpdatedOrCancelled)
     EXPECT_EQ(state->selectedUserInfo->strName, QStringLiteral("Kimmy"));
     clickNext();
     EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+}
+
+// What the name field draws: its runs of text in reading order.
+QString drawnIn(QLineEdit& field)
+{
+    return joinedInReadingOrder(drawnText(field));
+}
+
+// A name stored with separate accent marks (or as conjoining jamo) is drawn composed in the
+// name field, as the table draws it; an update that leaves the name as the field shows it
+// stores it as it was typed, even where it was edited and the edit taken back.
+TEST_F(UserInfoEditor, TheNameFieldDrawsAStoredNameComposedAndAnUnchangedNameIsSavedAsTyped)
+{
+    for (const NameForms& name : kNameForms) {
+        SCOPED_TRACE(name.what);
+        const QString id = QStringLiteral("D-%1").arg(&name - kNameForms.data());
+        store(id, name.decomposed(), GanderType::Female, 1980, 1, 1);
+        clickButton("btnClear");
+        const qsizetype row = listedIDs().indexOf(id);
+        ASSERT_GE(row, 0);
+        clickRow(int(row));
+        EXPECT_EQ(drawnIn(nameField()).toStdString(), name.composed.toStdString());
+
+        type(idField(), QStringLiteral("x"));
+        type(nameField(), QStringLiteral("a"));
+        erase(nameField(), 1);
+        EXPECT_EQ(drawnIn(nameField()).toStdString(), name.composed.toStdString());
+        EXPECT_TRUE(screen().isUpdate());
+        alerts.answer(0);
+        clickButton("btnUpdate");
+        const auto stored = users().findUserByID(id + QStringLiteral("x")).user;
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->strName.toStdString(), name.decomposed().toStdString());
+    }
+}
+
+// A name typed key by key with separate accent marks is drawn composed as it is typed, and
+// registered as the field shows it; an edited stored name is stored as the field shows it.
+TEST_F(UserInfoEditor, ANameTypedWithSeparateMarksIsDrawnComposedAndAnEditedNameIsStoredAsShown)
+{
+    const QString vietnamese = QStringLiteral("Trần Thị Tuyết");
+    fillForm(QStringLiteral("V1"), vietnamese.normalized(QString::NormalizationForm_D), "femaleRadio",
+             QStringLiteral("Jan"), QStringLiteral("01"), QStringLiteral("1990"));
+    EXPECT_EQ(drawnIn(nameField()).toStdString(), vietnamese.toStdString());
+    clickNext();
+    EXPECT_EQ(selectedTabs, (QStringList{"measureTab"}));
+    ASSERT_NE(users().findUserByID(QStringLiteral("V1")).user, nullptr);
+    EXPECT_EQ(users().findUserByID(QStringLiteral("V1")).user->strName.toStdString(), vietnamese.toStdString());
+
+    const NameForms& spanish = kNameForms[0];
+    store(QStringLiteral("S1"), spanish.decomposed(), GanderType::Female, 1980, 1, 1);
+    comeBack();
+    clickRow(int(listedIDs().indexOf(QStringLiteral("S1"))));
+    type(nameField(), QStringLiteral(" Jr"));
+    alerts.answer(0);
+    clickButton("btnUpdate");
+    EXPECT_EQ(users().findUserByID(QStringLiteral("S1")).user->strName.toStdString(),
+              (spanish.composed + QStringLiteral(" Jr")).toStdString());
 }
 
 TEST_F(UserInfoEditor, UpdateChecksThePersonAndTheChartID)

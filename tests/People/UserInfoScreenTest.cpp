@@ -215,6 +215,18 @@ TEST_F(UserInfoScreen, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAndWholeI
     }
 }
 
+// Names that look like markup: each cell and the tool tip over it draw the name as typed,
+// composed; nothing in it is read as markup, and no image it names is loaded.
+TEST_F(UserInfoScreen, ANameThatLooksLikeMarkupIsDrawnAsTypedInItsCellAndToolTip)
+{
+    for (const MarkupName& name : kMarkupNames)
+        store(QStringLiteral("M-%1").arg(&name - kMarkupNames.data()), name.typed, GanderType::Female, 1980, 3, 5);
+    comeBack();
+    QApplication::processEvents();
+    ASSERT_EQ(cell(0, 0), QStringLiteral("M-0"));
+    expectMarkupNamesDrawnAsTyped(table(), kPeopleNameColumn, kMarkupNames);
+}
+
 TEST_F(UserInfoScreen, SelectingRowAThenRowBLeavesAUnchanged)
 {
     storeFour();

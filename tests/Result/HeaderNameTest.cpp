@@ -1,17 +1,20 @@
 // The person in the headers of the four result and history screens: a long name in every
 // language stands whole or ends with "…" inside its label, never cut through a letter or
-// drawn over the gender column; a name typed with separate accent marks looks as composed;
+// drawn over the gender column, with the whole name as typed in its tool tip; a name typed
+// with separate accent marks looks as composed;
 // and each screen's first frame after a switch shows the person just selected, in the
 // language just chosen.
 #include "APGResultViewController.h"
 #include "AppFonts.h"
 #include "ApgHistoryViewController.h"
 #include "Console.h"
+#include "DrawnText.h"
 #include "HRVResultViewController.h"
 #include "HrvHistoryViewController.h"
 #include "InterfaceLanguage.h"
 #include "LabelInk.h"
 #include "Localize.h"
+#include "NameForms.h"
 #include "ResultScreenTestSupport.h"
 #include "StandInScreen.h"
 #include "WidgetScreenshot.h"
@@ -20,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +132,29 @@ TEST_F(HeaderNameTest, ANameWithSeparateAccentMarksIsDrawnAsItsComposedForm)
         const QImage asComposed = drawnName(composed);
         EXPECT_EQ(drawnName(decomposed), asComposed);
         EXPECT_EQ(kind.nameLabel(*screen).text(), decomposed);   // as typed
+        screen->willDisappear();
+    }
+}
+
+// A name that looks like markup, too long for its label: the tool tip over the label draws the
+// whole name as typed, composed, with no markup read and no image it names loaded.
+TEST_F(HeaderNameTest, TheToolTipOfANameThatLooksLikeMarkupDrawsItAsTyped)
+{
+    const QString rest = QStringLiteral(" ") + kLongLatinName;
+    useLanguage(QStringLiteral("de"));
+    for (const ScreenKind& kind : kScreens) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<ScreenController> screen = kind.make(world);
+        screen->show();
+        for (const MarkupName& name : kMarkupNames) {
+            SCOPED_TRACE(name.drawn.toStdString());
+            selectPerson(name.typed + rest, GanderType::Female);
+            screen->willAppear();
+            kind.runLoad(*screen);
+            QLabel& label = kind.nameLabel(*screen);
+            ASSERT_EQ(shownToolTip(label, label.rect().center()).toStdString(), (name.drawn + rest).toStdString());
+        }
+        QToolTip::hideText();
         screen->willDisappear();
     }
 }

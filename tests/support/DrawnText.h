@@ -1,15 +1,20 @@
 #pragma once
 // The texts a widget draws, as Qt hands them to the paint engine: each run of text with the
 // point of its baseline in the widget's coordinates. A view's cell shows what it draws, not
-// what its model holds, so the words cut off or elided show here and nowhere else.
+// what its model holds, so the words cut off or elided show here and nowhere else; and a tool
+// tip shows what its label draws, not the text it was given, which Qt may read as markup.
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPaintEngine>
 #include <QPaintEngineState>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextItem>
+#include <QToolTip>
 #include <QTransform>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace tessarin::testing {
@@ -84,6 +89,40 @@ inline std::vector<DrawnRun> drawnText(QWidget& widget)
     TextRecordingDevice device(widget.size());
     widget.render(&device);
     return device.runs();
+}
+
+// The runs joined in reading order: line by line from the top, each from the left.
+inline QString joinedInReadingOrder(std::vector<DrawnRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
+        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
+    });
+    QString joined;
+    for (const DrawnRun& run : runs)
+        joined += run.text;
+    return joined;
+}
+
+// The tool tip on show, as its label draws it (markup read as such draws no brackets, an image
+// draws no text); empty when none shows.
+inline QString drawnToolTip()
+{
+    if (!QToolTip::isVisible())
+        return {};
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->inherits("QTipLabel") && shown->isVisible())
+            return joinedInReadingOrder(drawnText(*shown));
+    return {};
+}
+
+// The tool tip `widget` shows for its point `at`, as the mouse resting there would show it, and
+// as it is drawn; empty when it shows none.
+inline QString shownToolTip(QWidget& widget, QPoint at)
+{
+    QToolTip::hideText();
+    QHelpEvent resting(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &resting);
+    return drawnToolTip();
 }
 
 } // namespace tessarin::testing

@@ -1,9 +1,11 @@
 #pragma once
 // How a table of people shows its names, as the operator sees them: what each name cell draws
 // (DrawnText.h), on how many lines, whether a name too long for its cell is cut by character and
-// ended with "…", whether any letter is cut at the cell's edges (LabelInk.h), and its tool tip.
+// ended with "…", whether any letter is cut at the cell's edges (LabelInk.h), and its tool tip,
+// as drawn.
 #include "DrawnText.h"
 #include "LabelInk.h"
+#include "NameForms.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,17 +30,10 @@ struct CellText {
 inline CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
 {
     std::erase_if(runs, [&](const DrawnRun& run) { return !cell.contains(run.baseline.toPoint()); });
-    std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) {
-        return std::pair(a.baseline.y(), a.baseline.x()) < std::pair(b.baseline.y(), b.baseline.x());
-    });
-    CellText shown;
     std::set<int> baselines;
-    for (const DrawnRun& run : runs) {
-        shown.text += run.text;
+    for (const DrawnRun& run : runs)
         baselines.insert(qRound(run.baseline.y()));
-    }
-    shown.lines = baselines.size();
-    return shown;
+    return {joinedInReadingOrder(std::move(runs)), baselines.size()};
 }
 
 // The widest character of `text` in `font`: what a cut by character may leave free of a cell.
@@ -54,15 +49,10 @@ inline int widestCharacter(const QString& text, const QFont& font)
     return widest;
 }
 
-// The tool tip the view shows for its point `at` (in viewport coordinates), as the mouse
-// resting there would show it; empty when it shows none.
+// The tool tip over the cell of `table` at `at`, in viewport coordinates, as drawn.
 inline QString shownToolTip(QTableView& table, QPoint at)
 {
-    QToolTip::hideText();
-    QWidget& cells = *table.viewport();
-    QHelpEvent resting(QEvent::ToolTip, at, cells.mapToGlobal(at));
-    QApplication::sendEvent(&cells, &resting);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    return shownToolTip(*table.viewport(), at);
 }
 
 // The name cells of rows 0.. of `table` show `names` (as drawn: composed): each on one line,
@@ -117,6 +107,25 @@ inline QStringList expectNamesOnOneLine(QTableView& table, int nameColumn, std::
     }
     QToolTip::hideText();
     return shownTexts;
+}
+
+// Rows 0.. of `table` hold `names`: each name cell draws the name as drawn (or a start of it
+// ended with "…"), and the tool tip over it the whole name, with no markup read. Stops at the
+// first that does not, before a later name can name a device (NameForms.h).
+inline void expectMarkupNamesDrawnAsTyped(QTableView& table, int nameColumn, std::span<const MarkupName> names)
+{
+    QWidget& cells = *table.viewport();
+    const std::vector<DrawnRun> drawn = drawnText(cells);
+    for (int row = 0; row < int(names.size()); ++row) {
+        const QString& name = names[std::size_t(row)].drawn;
+        SCOPED_TRACE(name.toStdString());
+        const QRect cell = table.visualRect(table.model()->index(row, nameColumn));
+        const QString shown = drawnInCell(drawn, cell).text;
+        ASSERT_TRUE(shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1))))
+            << shown.toStdString();
+        ASSERT_EQ(shownToolTip(table, cell.center()).toStdString(), name.toStdString());
+    }
+    QToolTip::hideText();
 }
 
 } // namespace tessarin::testing

@@ -24,4 +24,22 @@ inline const std::array<NameForms, 3> kNameForms{{
     {"Hangul syllables and conjoining jamo", QStringLiteral("한지민"), 2},
 }};
 
+// Names that look like markup, as an operator may type them, and as every screen draws them:
+// the characters typed, composed, with no markup read. The last names a device that a tool tip
+// reading markup would load until memory ran out, so a test that stops at its first failure
+// never comes to it on a build that reads markup.
+struct MarkupName {
+    QString typed;
+    QString drawn;
+};
+
+inline const std::array<MarkupName, 6> kMarkupNames{{
+    {QStringLiteral("<b>Kim</b> Lee"), QStringLiteral("<b>Kim</b> Lee")},
+    {QStringLiteral("<img src=x> Park"), QStringLiteral("<img src=x> Park")},
+    {QStringLiteral("A&lt;B&gt; Cho"), QStringLiteral("A&lt;B&gt; Cho")},
+    {QStringLiteral("Kim  &amp;  Lee"), QStringLiteral("Kim  &amp;  Lee")},
+    {QStringLiteral("<i>Tuyết</i> Trần").normalized(QString::NormalizationForm_D), QStringLiteral("<i>Tuyết</i> Trần")},
+    {QStringLiteral("<img src=/dev/zero> Kim"), QStringLiteral("<img src=/dev/zero> Kim")},
+}};
+
 } // namespace tessarin::testing

@@ -20,6 +20,10 @@ ProgressAlert::ProgressAlert(platform::SheetPresenter& presenter, QWidget* paren
     message_->setVisible(false); // an empty message takes no room, as on an alert panel
     informative_ = new QLabel(QStringLiteral("Loading..."), this);
     informative_->setFont(view::widgetFont(11));
+    // The informative text is a result's title, which holds what a translation or a date
+    // format put there; a label would read one that looks like markup as markup.
+    for (QLabel* label : {message_, informative_})
+        label->setTextFormat(Qt::PlainText);
 
     // The bar sits at the lower edge of its accessory area, which is where an origin of
     // (0, 0) lies in upward coordinates.

@@ -1,0 +1,10 @@
+#include "PlainAsRichText.h"
+
+namespace tessarin {
+
+QString plainAsRichText(const QString& plain)
+{
+    return QStringLiteral("<p style=\"white-space:pre\">") + plain.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace tessarin
