@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace tessarin::cjkfonts {
 namespace {

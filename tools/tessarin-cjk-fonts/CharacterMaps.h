@@ -29,7 +29,6 @@ CodeMap readUnicodeMap(const Reader& file, const TableRecord& cmap, std::uint32_
 
 CodePoints codePointsLeftOut(const CodeMap& map);
 
-
 // A new 'cmap' table with the same encoding records; the Unicode maps (formats 4 and 12) lose
 // `leftOut`, every other subtable (the variation sequences, the old Macintosh encodings, which
 // hold no Unicode code points) is kept byte for byte.
