@@ -1,6 +1,7 @@
 #include "ReportPageFrame.h"
 
 #include "CommentKeys.h"
+#include "HeldHyphens.h"
 #include "Localize.h"
 #include "NamedImage.h"
 #include "PPGResultInfo.h"
@@ -135,18 +136,19 @@ void ReportPageFrame::drawCentredText(QPainter& painter, const QString& text, co
     if (text.isEmpty())
         return;
     const QRectF boxArea = paintRect(box);
-    view::FittedText shown{style.font, text};
+    const QString held = holdHyphenatedWords(text);
+    view::FittedText shown{style.font, held};
     if (!style.wrapToBox) {
         const QRectF room = boxArea.adjusted(kBoxInset, 0, -kBoxInset, 0);
         const qreal smallest = pageFontOfSize(painter, smallestReadableSize(painter)).pointSizeF();
-        shown = view::fitInWidth(text, style.font, smallest, room.width(), room.height(), painter.device());
+        shown = view::fitInWidth(held, style.font, smallest, room.width(), room.height(), painter.device());
     }
     const QFontMetricsF metrics(shown.font, painter.device());
     QSizeF size = metrics.size(0, shown.text);
     int wrap = 0;
     if (style.wrapToBox && size.width() > boxArea.width()) {
         wrap = Qt::TextWordWrap;
-        size = metrics.boundingRect(QRectF(0, 0, boxArea.width(), 0), wrap | int(style.lineAlignment), text).size();
+        size = metrics.boundingRect(QRectF(0, 0, boxArea.width(), 0), wrap | int(style.lineAlignment), held).size();
     }
     const QPointF centre = boxArea.center();
     const QRectF rect(centre - QPointF(size.width() / 2, size.height() / 2), size);
@@ -165,7 +167,7 @@ void ReportPageFrame::drawBoxText(QPainter& painter, const QString& text, const 
     const QRectF rect = paintRect(box);
     // What does not fit ends with the last whole line: the box's clip would otherwise cut
     // the line below it through its letters.
-    const QString fitted = view::wholeLinesText(text, style.font, rect.size(), painter.device());
+    const QString fitted = view::wholeLinesText(holdHyphenatedWords(text), style.font, rect.size(), painter.device());
     painter.save();
     painter.setFont(style.font);
     painter.setPen(style.color);

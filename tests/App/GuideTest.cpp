@@ -1,36 +1,115 @@
 // The two PDF guides: each language names its own, the build renders all of them beside the
-// executable with text that reads back as printed, the Help menu opens the one of the
-// interface language, a missing guide opens nothing, and one the desktop cannot open is told
-// with its file.
+// executable with text that reads back as their sources say it, the Help menu opens the one
+// of the interface language, a missing guide opens nothing, and one the desktop cannot open
+// is told with its file.
 #include "AppDelegate.h"
 #include "AppFonts.h"
 #include "Application.h"
 #include "CjkRadicals.h"
 #include "GuideOpener.h"
+#include "PdfText.h"
 #include "ShellTestCase.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QProcess>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace tessarin {
 namespace {
 
 class GuideTest : public testing::ShellTestCase {};
 
-QString pdfText(const QString& path)
+// The guide's text as a reader of its source finds it: the Markdown read by Qt's importer.
+QString sourceText(const QString& markdown)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
-        return {};
+    QTextDocument document;
+    document.setMarkdown(markdown);
+    return document.toPlainText();
+}
+
+// The PDF's text without the number the print sets at the foot of each page.
+QString textWithoutPageNumbers(const QString& pdf)
+{
+    QStringList kept;
+    const QStringList pages = pdf.split(u'\f');
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        QStringList lines = pages[page].split(u'\n');
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        if (!lines.isEmpty() && lines.last().trimmed() == QString::number(page + 1))
+            lines.removeLast();
+        kept += lines;
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return kept.join(u'\n');
+}
+
+// The characters that print, without the spaces and line ends, which the page's width sets,
+// and without the format characters, which draw nothing.
+QString printedCharacters(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            kept.append(c);
+    return kept;
+}
+
+QStringList matches(const QString& text, const QString& pattern, int group = 0)
+{
+    QStringList found;
+    const QRegularExpression expression(pattern);
+    for (auto it = expression.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured(group));
+    return found;
+}
+
+// Where two texts part, with what each has there.
+std::string firstDifference(const QString& expected, const QString& actual)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(at - 20, 0);
+    return QStringLiteral("at %1: the source has \"%2\", the PDF \"%3\"")
+        .arg(at)
+        .arg(expected.mid(from, at - from + 20), actual.mid(from, at - from + 20))
+        .toStdString();
+}
+
+// Every guide of every language gives back what its source says: each digit run in its
+// place ("HRV, 3 or 5 minutes", not "HRV, or minutes"), each command on one line as typed
+// (not "--setdelete-password"), and every other character as itself, not a lookalike.
+TEST_F(GuideTest, EveryGuideReadsBackAsItsSourceText)
+{
+    platform::GuideOpener guides(urls, {TESSARIN_GUIDES_DIR});
+    for (const QString code : {"ko", "en", "zh-Hans", "ja", "de"}) {
+        useLanguage(code);
+        for (const char* key : {kReadingGuideKey, kUserManualKey}) {
+            SCOPED_TRACE(code.toStdString() + " " + key);
+            QFile source(QStringLiteral(TESSARIN_GUIDE_SOURCES "/%1/%2.md").arg(code, QLatin1String(key)));
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << source.fileName().toStdString();
+            const QString markdown = QString::fromUtf8(source.readAll());
+            const QString expected = sourceText(markdown);
+            const QString read = textWithoutPageNumbers(testing::pdfText(guides.guidePath(localized(QLatin1String(key)))));
+
+            const QString digits = QStringLiteral("\\p{Nd}+");
+            EXPECT_EQ(matches(read, digits).join(u' ').toStdString(), matches(expected, digits).join(u' ').toStdString());
+            const QStringList lines = read.split(u'\n');
+            for (const QString& command : matches(markdown, QStringLiteral("`([^`\n]+)`"), 1))
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(command); }))
+                    << command.toStdString() << " is not on one line of:\n" << read.toStdString();
+            const QString expectedCharacters = printedCharacters(expected);
+            const QString readCharacters = printedCharacters(read);
+            EXPECT_TRUE(readCharacters == expectedCharacters) << firstDifference(expectedCharacters, readCharacters);
+        }
+    }
 }
 
 TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
@@ -48,7 +127,7 @@ TEST_F(GuideTest, EveryLanguageHasBothGuidesRenderedAsPdf)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << path.toStdString();
             EXPECT_GT(QFileInfo(path).size(), 10000) << path.toStdString();
-            EXPECT_FALSE(testing::holdsCjkRadical(pdfText(path))) << path.toStdString();
+            EXPECT_FALSE(testing::holdsCjkRadical(testing::pdfText(path))) << path.toStdString();
         }
     }
     names.removeDuplicates();

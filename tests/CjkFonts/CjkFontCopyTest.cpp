@@ -1,7 +1,10 @@
 // The copies of the Noto Sans CJK collections that the build writes (tools/tessarin-cjk-fonts),
-// read back with the test's own reader and held against their sources: every face maps what
-// its source maps except the radicals, everything else is the source's, the licence and the
-// copyright notice lie beside them, and a source the tool cannot read through leaves no copy.
+// read back with the test's own reader and held against their sources. Qt's PDF writer names
+// each glyph after the lowest code point below U+10000 that maps to it, and a PDF's text is
+// those names: so every face maps what its source maps except the radicals and the lookalikes
+// that share a glyph with the character text writes, every character of the program's texts
+// names its own glyph, everything else is the source's, the licence and the copyright notice
+// lie beside them, and a source the tool cannot read through leaves no copy.
 #include "FontCollectionReader.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -29,9 +34,9 @@ namespace {
 const std::vector<std::string> kFamilies{"Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK JP"};
 const std::vector<std::string> kCollections{"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"};
 
-bool isRadical(const std::pair<std::uint32_t, std::uint32_t>& entry)
+bool isRadical(std::uint32_t c)
 {
-    return entry.first >= 0x2E80 && entry.first <= 0x2FDF;
+    return c >= 0x2E80 && c <= 0x2FDF;
 }
 
 std::string sourcePath(const std::string& file)
@@ -50,6 +55,22 @@ std::string readText(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The code points of UTF-8 text, which the program's sources are.
+std::vector<std::uint32_t> utf8CodePoints(const std::string& text)
+{
+    std::vector<std::uint32_t> codePoints;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = std::uint8_t(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            c = c << 6 | (std::uint8_t(text[i + k]) & 0x3F);
+        codePoints.push_back(c);
+        i += std::size_t(length);
+    }
+    return codePoints;
 }
 
 const FontFace* faceOfFamily(const FontCollection& collection, const std::string& family)
@@ -105,17 +126,61 @@ CodeMap decode(const CharacterMap& map)
     return map.format == 4 ? decodeFormat4(map.bytes) : decodeFormat12(map.bytes);
 }
 
-void expectMapsWithoutTheRadicals(const CharacterMap& source, const CharacterMap& copy)
+CodeMap fullMap(const FontCollection& collection, const FontFace& face)
 {
-    CodeMap expected = decode(source);
-    // Without radicals in the source, the test would show nothing.
-    ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), isRadical)) << "format " << source.format;
-    std::erase_if(expected, isRadical);
-    const std::string told = differences(expected, decode(copy));
-    EXPECT_TRUE(told.empty()) << "format " << source.format << ": " << told;
+    for (const CharacterMap& map : collection.characterMaps(face))
+        if (map.format == 12)
+            return decodeFormat12(map.bytes);
+    ADD_FAILURE() << "no format 12 map";
+    return {};
 }
 
-TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndKeepsTheRest)
+// What a PDF Qt writes reads each glyph back as: the lowest code point below U+10000 that
+// maps to it.
+std::map<std::uint32_t, std::uint32_t> glyphNames(const CodeMap& map)
+{
+    std::map<std::uint32_t, std::uint32_t> names;
+    for (const auto& [c, glyph] : map)
+        if (c < 0x10000)
+            names.emplace(glyph, c);   // the map is in code point order
+    return names;
+}
+
+// A copy's map is its source's less some code points: the radicals, and lookalikes whose glyph
+// another code point still reaches. Empty when so, else the first few that break it.
+std::string leftOutOtherwise(const CodeMap& source, const CodeMap& copy)
+{
+    const std::map<std::uint32_t, std::uint32_t> kept(copy.begin(), copy.end());
+    std::set<std::uint32_t> reached;
+    for (const auto& [c, glyph] : copy)
+        reached.insert(glyph);
+    std::string told;
+    int count = 0;
+    for (const auto& [c, glyph] : source) {
+        const auto it = kept.find(c);
+        std::string fault;
+        if (it != kept.end() && it->second != glyph)
+            fault = hex(c) + " maps to glyph " + std::to_string(it->second) + ", not " + std::to_string(glyph);
+        else if (it != kept.end() && isRadical(c))
+            fault = hex(c) + ", a radical, is mapped";
+        else if (it == kept.end() && !isRadical(c) && !reached.count(glyph))
+            fault = hex(c) + " is left out, and nothing else reaches its glyph";
+        if (!fault.empty() && count++ < 5)
+            told += fault + "; ";
+    }
+    if (copy.size() > source.size())
+        told += "the copy maps more than its source; ";
+    return told;
+}
+
+const FontFace& copiedFace(const FontCollection& copy, std::size_t f)
+{
+    const FontFace& face = copy.faces().at(f);
+    EXPECT_EQ(copy.name(face, 1), kFamilies[f]);
+    return face;
+}
+
+TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndLookalikesAndKeepsTheRest)
 {
     for (const std::string& file : kCollections) {
         SCOPED_TRACE(file);
@@ -124,8 +189,7 @@ TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndKeepsTheRes
         ASSERT_EQ(copy.faces().size(), kFamilies.size());
         for (std::size_t f = 0; f < kFamilies.size(); ++f) {
             SCOPED_TRACE(kFamilies[f]);
-            const FontFace& face = copy.faces()[f];
-            ASSERT_EQ(copy.name(face, 1), kFamilies[f]);
+            const FontFace& face = copiedFace(copy, f);
             const FontFace* original = faceOfFamily(source, kFamilies[f]);
             ASSERT_NE(original, nullptr);
 
@@ -140,7 +204,11 @@ TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndKeepsTheRes
                 ASSERT_EQ(to[m].format, from[m].format);
                 if (from[m].format == 4 || from[m].format == 12) {
                     ++unicodeMaps;
-                    expectMapsWithoutTheRadicals(from[m], to[m]);
+                    const CodeMap sourceMap = decode(from[m]);
+                    // Without radicals in the source, the test would show nothing.
+                    ASSERT_TRUE(std::any_of(sourceMap.begin(), sourceMap.end(), [](const auto& e) { return isRadical(e.first); }));
+                    const std::string told = leftOutOtherwise(sourceMap, decode(to[m]));
+                    EXPECT_TRUE(told.empty()) << "format " << from[m].format << ": " << told;
                 } else {
                     variationMaps += from[m].format == 14;
                     EXPECT_TRUE(sameBytes(to[m].bytes, from[m].bytes)) << "format " << from[m].format;
@@ -148,6 +216,13 @@ TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndKeepsTheRes
             }
             EXPECT_EQ(unicodeMaps, 4);   // formats 4 and 12, each for Unicode and for Windows
             EXPECT_EQ(variationMaps, 1);
+            // The copy's Unicode maps agree: format 4 holds what format 12 holds below U+10000.
+            CodeMap basicPlane;
+            CodeMap allPlanes;
+            for (const CharacterMap& map : to)
+                (map.format == 4 ? basicPlane : allPlanes) = map.format == 4 || map.format == 12 ? decode(map) : CodeMap{};
+            std::erase_if(allPlanes, [](const auto& entry) { return entry.first >= 0x10000; });
+            EXPECT_EQ(differences(allPlanes, basicPlane), "");
 
             // Every other table is the source's, byte for byte; the new 'cmap' is summed right.
             ASSERT_EQ(face.tables.size(), original->tables.size());
@@ -162,6 +237,39 @@ TEST(CjkFontCopyTest, EveryFaceMapsWhatItsSourceMapsButTheRadicalsAndKeepsTheRes
                 EXPECT_EQ(mine.checksum, theirs.checksum) << mine.tag;
                 EXPECT_TRUE(sameBytes(copy.tableBytes(mine), source.tableBytes(theirs))) << mine.tag;
             }
+        }
+    }
+}
+
+// Every character of the program's string tables and guides, in the cut its language draws
+// with, reads back as itself: the text writes "–", "・" and "～", and the installed faces read
+// back "‒", "‧" and "〜" for them.
+TEST(CjkFontCopyTest, EveryCharacterOfTheProgramsTextsNamesItsOwnGlyph)
+{
+    const std::vector<std::pair<std::string, std::size_t>> languages{
+        {"Base", 0}, {"ko", 0}, {"en", 0}, {"de", 0}, {"zh-Hans", 1}, {"ja", 2}};
+    for (const std::string& file : kCollections) {
+        const FontCollection copy = FontCollection::read(copyPath(file));
+        for (const auto& [language, f] : languages) {
+            SCOPED_TRACE(file + " " + language + " in " + kFamilies[f]);
+            std::string text = readText(std::string(TESSARIN_RESOURCES) + "/" + language + ".lproj/Localizable.json");
+            ASSERT_FALSE(text.empty());
+            if (language != "Base")
+                for (const char* guide : {"reading_guide", "op_manual"})
+                    text += readText(std::string(TESSARIN_RESOURCES) + "/guides/" + language + "/" + guide + ".md");
+            const CodeMap map = fullMap(copy, copiedFace(copy, f));
+            const std::map<std::uint32_t, std::uint32_t> glyphOf(map.begin(), map.end());
+            const std::map<std::uint32_t, std::uint32_t> names = glyphNames(map);
+            std::set<std::uint32_t> misread;
+            for (const std::uint32_t c : utf8CodePoints(text)) {
+                const auto glyph = glyphOf.find(c);
+                if (glyph != glyphOf.end() && c < 0x10000 && names.at(glyph->second) != c)
+                    misread.insert(c);
+            }
+            std::string told;
+            for (const std::uint32_t c : misread)
+                told += hex(c) + " reads back as " + hex(names.at(glyphOf.at(c))) + "; ";
+            EXPECT_TRUE(misread.empty()) << told;
         }
     }
 }

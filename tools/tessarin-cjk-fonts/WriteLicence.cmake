@@ -1,6 +1,6 @@
 # Writes the licence file that goes beside the font copies: the fonts' own copyright notices
-# (name ID 0, read from the copies by the tool), what was changed, and the SIL Open Font
-# License, whose condition 2 asks that every copy carries both.
+# (name ID 0, read from the copies by the tool), what was changed (CharacterMaps.h says
+# why), and the SIL Open Font License, whose condition 2 asks that every copy carries both.
 #   cmake -DTOOL=<tessarin-cjk-fonts> -DCOPIES=<copy.ttc|...> -DFAMILIES=<family|...>
 #         -DLICENCE=<OFL.txt> -DOUTPUT=<LICENSE.txt> -P WriteLicence.cmake
 # (lists joined with '|', which a custom command passes on as one argument)
@@ -33,9 +33,11 @@ copies keep the original family names, which do not use it.
 
 Changed: the copies hold only the faces
     ${families}
-and their character maps (the 'cmap' table's format 4 and format 12 subtables) were
-changed to leave out U+2E80-U+2FDF, the CJK radicals and the Kangxi radicals. Every other
-table is the original's.
+Their character maps (the 'cmap' table's format 4 and format 12 subtables) were changed to
+leave out U+2E80-U+2FDF, the CJK radicals and the Kangxi radicals, and, where several
+characters share one glyph, all but the one that text writes for it (for example U+2012
+beside U+2013, U+2027 beside U+30FB, U+301C beside U+FF5E). Every other table is the
+original's.
 
 The fonts, original and modified, are licensed under the SIL Open Font License, Version 1.1:
 

@@ -4,6 +4,8 @@
 // the PDF embeds the glyphs it uses, so a viewer needs no font of its own. The font files are
 // loaded first: the build passes its copies of the CJK faces (tools/tessarin-cjk-fonts), so
 // that the guide's text reads back as the characters printed, as the report pages do.
+#include "GuideDocument.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -21,51 +23,6 @@ constexpr int kResolutionDpi = 300;
 // The text document keeps a margin of 2 cm of its own inside the printable page.
 constexpr qreal kMarginMm = 0;
 constexpr qreal kBodyPoints = 11;
-
-QString firstHeading(const QString& markdown)
-{
-    for (const QString& line : markdown.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("# ")))
-            return line.mid(2).trimmed();
-    return {};
-}
-
-bool isBlockStart(const QString& trimmed)
-{
-    return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("- "))
-        || trimmed.startsWith(QLatin1String("* ")) || trimmed.startsWith(QLatin1Char('|'));
-}
-
-// Chinese and Japanese set no space between words, Korean and the Latin languages do.
-bool joinsWithoutSpace(QChar last, QChar first)
-{
-    const auto closeSet = [](QChar c) {
-        const QChar::Script script = c.script();
-        return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
-            || (c.unicode() >= 0x3000 && c.unicode() <= 0x303f) || (c.unicode() >= 0xff00 && c.unicode() <= 0xffef);
-    };
-    return closeSet(last) && closeSet(first);
-}
-
-// The sources wrap paragraphs and list items at about 100 columns for review; the text
-// document would keep those breaks, so the lines of one block are joined first.
-QString joinWrappedLines(const QString& markdown)
-{
-    QStringList blocks;
-    for (const QString& line : markdown.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!blocks.isEmpty() && !isBlockStart(trimmed) && !blocks.last().trimmed().isEmpty()
-            && !blocks.last().trimmed().startsWith(QLatin1Char('#'))) {
-            QString& previous = blocks.last();
-            if (!joinsWithoutSpace(previous.back(), trimmed.front()))
-                previous += QLatin1Char(' ');
-            previous += trimmed;
-            continue;
-        }
-        blocks.append(line);
-    }
-    return blocks.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -95,17 +52,22 @@ int main(int argc, char** argv)
     QFont font;
     font.setFamilies({QString::fromLocal8Bit(argv[3]), QStringLiteral("Noto Sans CJK KR")});
     font.setPointSizeF(kBodyPoints);
+    // Drawn unshaped, as the report pages are (ViewDrawing.h): the CJK faces' substitutions
+    // give Latin text digits that no character names, so "HRV, 3 or 5 minutes" read back
+    // "HRV, or minutes", under a Korean or Chinese locale punctuation and ideographs alike,
+    // and the "fi" ligature reads back as U+FB01. Unshaped, every glyph is the character
+    // map's, named after its character.
+    font.setStyleStrategy(QFont::PreferNoShaping);
 
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setMarkdown(joinWrappedLines(markdown));
+    tessarin::guides::composeGuide(document, markdown, font);
 
     const QString output = QString::fromLocal8Bit(argv[2]);
     QPdfWriter writer(output);
     writer.setResolution(kResolutionDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
-    writer.setTitle(firstHeading(markdown));
+    writer.setTitle(tessarin::guides::firstHeading(markdown));
     writer.setCreator(QStringLiteral("Tessarin"));
     document.print(&writer);
     if (!QFile::exists(output)) {
