@@ -60,6 +60,17 @@ protected:
         ShellTestCase::SetUp();
         forgetStoresAndTheirFiles();
     }
+
+    // Runs the real program on a screen of its own, answers its alerts as the operator would,
+    // and expects it to end refused, with exit code 4. Call it through ASSERT_NO_FATAL_FAILURE.
+    static void runRefusedStart(QProcess& copy)
+    {
+        const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+        ASSERT_NE(port, 0) << copy.errorString().toStdString();
+        EXPECT_TRUE(testing::answerAlertsUntilItEnds(copy, port)) << "the program never ended";
+        EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copy.exitCode(), kCannotStartExit);
+    }
 };
 
 TEST_F(StartRefusalTest, AFolderWithFilesAtTheLocksNameKeepsTheStartOutAndIsLeftAsItIs)
@@ -105,11 +116,7 @@ TEST_F(StartRefusalTest, TheRealProgramRefusedByItsDataFolderEndsBeforeItsLock)
     const QString product = productFolderLocation();
     ASSERT_TRUE(writeFile(product, "a file of the operator's"));
     QProcess copy;
-    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
-    ASSERT_NE(port, 0) << copy.errorString().toStdString();
-    EXPECT_TRUE(testing::answerAlertsUntilItEnds(copy, port)) << "the program never ended";
-    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(copy.exitCode(), kCannotStartExit);
+    ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
     const std::string said = copy.readAllStandardError().toStdString();
     EXPECT_THAT(said, HasSubstr(product.toStdString() + ", where the data belongs, is not a folder"));
     EXPECT_THAT(said, Not(HasSubstr("the lock ")));
@@ -204,11 +211,7 @@ TEST_F(StartRefusalTest, TheRealProgramWithADamagedPeopleDatabaseEndsBeforeItsWi
     const QByteArray damaged(4096, char(0x42));
     ASSERT_TRUE(writeFile(databasePath(), damaged));
     QProcess copy;
-    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
-    ASSERT_NE(port, 0) << copy.errorString().toStdString();
-    EXPECT_TRUE(testing::answerAlertsUntilItEnds(copy, port)) << "the program never ended";
-    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(copy.exitCode(), kCannotStartExit);
+    ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
     EXPECT_THAT(copy.readAllStandardError().toStdString(),
                 HasSubstr("the people database " + databasePath().toStdString() + " is damaged (file is not a database)"));
     EXPECT_EQ(readFile(databasePath()), damaged);

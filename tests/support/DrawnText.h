@@ -52,9 +52,11 @@ private:
     QTransform m_transform;
 };
 
+// A surface of `size` device pixels at `dpi` that keeps the text drawn on it and nothing else:
+// a screen's 96 dpi for a widget, the print job's 72 dpi for a sheet of paper in points.
 class TextRecordingDevice final : public QPaintDevice {
 public:
-    explicit TextRecordingDevice(QSize size) : m_size(size) {}
+    explicit TextRecordingDevice(QSize size, int dpi = 96) : m_size(size), m_dpi(dpi) {}
     QPaintEngine* paintEngine() const override { return &m_engine; }
     const std::vector<DrawnRun>& runs() const { return m_engine.runs; }
 
@@ -64,14 +66,14 @@ protected:
         switch (metric) {
         case PdmWidth: return m_size.width();
         case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
         case PdmNumColors: return 0x7fffffff;
         case PdmDepth: return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
+        case PdmPhysicalDpiY: return m_dpi;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
         }
@@ -80,6 +82,7 @@ protected:
 
 private:
     QSize m_size;
+    int m_dpi;
     mutable TextRecordingEngine m_engine;
 };
 
