@@ -1,21 +1,26 @@
 // The save at the end of a recording, and what happens to a recording whose save failed: the
 // alerts, the pending look, the question before leaving and each of its answers, on disks
-// that refuse (a folder where a file belongs, a full disk, a disk turned read-only) and with a
-// database that refuses the measurement time.
+// that refuse (a file where the data folder belongs, a full disk, a disk turned read-only, a
+// file that cannot be removed) and with a database that refuses the measurement time.
+#include "EarlierFiles.h"
 #include "MeasureScreenFixture.h"
+#include "RefusingPeopleTable.h"
 #include "SmallTmpfs.h"
 #include "WidgetScreenshot.h"
 
 #include "BarGraphView.h"
 #include "Localize.h"
 #include "QvHoverNSButton.h"
-#include "Sql/SqlDatabase.h"
 #include "SystemError.h"
 
 #include <QLabel>
 
 #include <cerrno>
-#include <string_view>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessarin::measuretest {
 namespace {
@@ -23,66 +28,75 @@ namespace {
 using sim::SensorSimulator;
 using testing::saveScreenshot;
 
-// What the store says when a folder stands where its file belongs: the system's own words.
-QString isADirectory()
-{
-    return systemErrorText(EISDIR);
-}
-
-// The interval file's name is taken by a folder, so only that file fails; the alert says why.
-TEST_F(MeasureScreenTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
-{
-    const QString blocked = QDir(dataFolderPath()).filePath(QStringLiteral("a22500b1c20260305d0910e1f.int"));
-    ASSERT_TRUE(QDir().mkpath(blocked));
-    alerts.answer(0).answer(1); // try again at once, then later
-    SensorSimulator sensor(fastCounter());
-    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
-    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
-    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
-    measure.clickMeasure();
-    ASSERT_TRUE(waitUntil([&] { return alerts.shown().size() == 2; }));
-    for (const auto& alert : alerts.shown()) {
-        EXPECT_TRUE(alert.informativeText.startsWith(text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n")));
-        // The store's reason: the file's name and the system's own words.
-        EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("a22500b1c20260305d0910e1f.int: ") + isADirectory()))
-            << alert.informativeText.toStdString();
-        EXPECT_EQ(alert.buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+// A file where the data folder belongs (permissions would not stop root): nothing can be
+// listed or stored until the folder is made again, at the latest when this ends.
+class BlockedDataFolder {
+public:
+    BlockedDataFolder() : data_(QDir::cleanPath(dataFolderPath())) // asking makes the folder
+    {
+        QDir(data_).removeRecursively();
+        QFile standIn(data_);
+        blocked_ = standIn.open(QIODevice::WriteOnly);
     }
-    EXPECT_TRUE(measure.isSavePending());
-    EXPECT_TRUE(selectedTabs.empty());
-    EXPECT_EQ(storedFiles().size(), 1u);        // the pulse file
-    EXPECT_TRUE(state.selectedResults.empty()); // the list no longer matches the files
-    EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+    ~BlockedDataFolder()
+    {
+        if (QFileInfo(data_).isFile())
+            mend();
+    }
+    BlockedDataFolder(const BlockedDataFolder&) = delete;
+    BlockedDataFolder& operator=(const BlockedDataFolder&) = delete;
 
-    // What waits shows: the button saves again, a line says the recording is not saved, and
-    // Back (which asks) can be pressed.
-    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
-    EXPECT_TRUE(measure.lbSaveAgain()->isVisibleTo(&measure));
-    EXPECT_EQ(measure.lbSaveAgain()->text(), text("IDS_MEASURE_SAVE_AGAIN"));
-    EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
-    EXPECT_EQ(measure.lbUnsaved()->text(), text("IDS_MEASURE_UNSAVED"));
-    EXPECT_TRUE(measure.btnBack()->isEnabled());
+    bool blocked() const { return blocked_; }
+    bool mend() const { return QFile::remove(data_) && QDir().mkpath(data_); }
 
-    ASSERT_TRUE(QDir(blocked).removeRecursively());
-    measure.clickMeasure(); // saves again, starts nothing
-    EXPECT_FALSE(measure.isSavePending());
-    EXPECT_FALSE(measure.isStart());
-    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
-    const auto sent = sensor.sentPackets();
-    const auto stored = storedFiles();
-    ASSERT_EQ(stored.size(), 2u); // no second pulse file
-    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
-    EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
-    EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
-    EXPECT_EQ(sensor.streamsStarted(), 1);
-    EXPECT_EQ(alerts.shown().size(), 2u);
-    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_start"));
-    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
-    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
-}
+    // What the store says while the folder is blocked: its path and the system's words.
+    QString reason() const { return data_ + QStringLiteral(": ") + systemErrorText(ENOTDIR); }
 
-// A full disk: the alert carries the store's reason, and once there is room the same
-// press stores the recording.
+private:
+    QString data_;
+    bool blocked_ = false;
+};
+
+// A file that not even root can remove while it is marked immutable (chattr +i), which needs
+// CAP_LINUX_IMMUTABLE and a file system that keeps the flag (tmpfs does since Linux 6.0).
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        marked_ = fd_ >= 0 && setFlag(true);
+        if (!marked_)
+            whyNot_ = systemErrorText(errno);
+    }
+    ~ImmutableFile()
+    {
+        if (marked_)
+            setFlag(false);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    bool marked() const { return marked_; }
+    const QString& whyNot() const { return whyNot_; }
+
+private:
+    bool setFlag(bool on)
+    {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int fd_;
+    bool marked_ = false;
+    QString whyNot_;
+};
+
+// A full disk: nothing is written, the alert carries the store's reason word for word, and
+// once there is room the same press stores the recording.
 TEST_F(MeasureScreenTest, AFullDiskIsNamedInTheAlertAndTheRecordingWaitsForRoom)
 {
     SmallTmpfs disk(dataFolderPath(), 64 * 1024); // less than one 22500-sample file
@@ -97,9 +111,10 @@ TEST_F(MeasureScreenTest, AFullDiskIsNamedInTheAlertAndTheRecordingWaitsForRoom)
     EXPECT_TRUE(storedFiles().empty()) << "nothing half-written is left";
     // Word for word what the store answers for this disk.
     QString reason;
-    ASSERT_FALSE(files.saveMeasurement(*state.selectedUserInfo, std::vector<std::int32_t>(22500), 22500,
-                                       QStringLiteral("ptg"), Clock::now(), &reason));
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("a22500b1c20260305d0910e1f.ptg: "))) << reason.toStdString();
+    const std::vector<std::int32_t> samples(22500);
+    ASSERT_FALSE(files.saveRecording(*state.selectedUserInfo, {samples, samples, 22500, Clock::now()}, {}, &reason)
+                     .isWhole());
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("a22500b1c20260305d0910e1f.int: "))) << reason.toStdString();
     const QString told = alerts.shown()[0].informativeText;
     EXPECT_EQ(told, text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + reason);
 
@@ -114,7 +129,8 @@ TEST_F(MeasureScreenTest, AFullDiskIsNamedInTheAlertAndTheRecordingWaitsForRoom)
 // TESSARIN_SCREENSHOT_DIR names a folder).
 TEST_F(MeasureScreenTest, APendingRecordingReadsAsSuchInEveryLanguage)
 {
-    ASSERT_TRUE(QDir().mkpath(QDir(dataFolderPath()).filePath(QStringLiteral("a90000b1c20260305d0910e1f.int"))));
+    BlockedDataFolder data;
+    ASSERT_TRUE(data.blocked());
     alerts.answer(1);
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
@@ -151,8 +167,8 @@ std::ostream& operator<<(std::ostream& out, const LeaveCase& c)
 
 class MeasureLeaveTest : public MeasureScreenTest, public ::testing::WithParamInterface<LeaveCase> {
 protected:
-    // The recording left pending: the interval file's name is taken, and the operator chose
-    // to save later.
+    // The recording left pending: the data folder cannot take it, and the operator chose to
+    // save later.
     MeasureViewController& pendingRecording(SensorSimulator& sensor)
     {
         if (GetParam().way == LeaveBy::Quitting)
@@ -193,13 +209,13 @@ protected:
         return fresh;
     }
 
-    const QString blocked = QDir(dataFolderPath()).filePath(QStringLiteral("a22500b1c20260305d0910e1f.int"));
     std::size_t seen = 0;
 };
 
 TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
 {
-    ASSERT_TRUE(QDir().mkpath(blocked));
+    BlockedDataFolder data;
+    ASSERT_TRUE(data.blocked());
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = pendingRecording(sensor);
     ASSERT_TRUE(measure.isSavePending());
@@ -214,19 +230,18 @@ TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(selectedTabs.empty());
 
-    // Save again while the disk still refuses: the failure says why, and the screen stays.
+    // Save again while the folder still refuses: the failure says why, and the screen stays.
     EXPECT_FALSE(leave(measure, {0, 1}));
     asked = newAlerts();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].informativeText, text("IDS_MEASURE_UNSAVED"));
-    EXPECT_TRUE(asked[1].informativeText.endsWith(QStringLiteral(": ") + isADirectory()));
+    EXPECT_EQ(asked[1].informativeText, text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + data.reason());
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(selectedTabs.empty());
-    EXPECT_EQ(storedFiles().size(), 1u);
 
     const auto sent = sensor.sentPackets();
     if (GetParam().answer == Finally::SaveAgain) {
-        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        ASSERT_TRUE(data.mend());
         // Stored: the result comes in place of the tab asked for; a close goes on and closes.
         EXPECT_EQ(leave(measure, {0}), GetParam().way == LeaveBy::Quitting);
         EXPECT_EQ(newAlerts().size(), 1u);
@@ -236,17 +251,19 @@ TEST_P(MeasureLeaveTest, LeavingAPendingRecordingAsksAndDoesWhatTheAnswerSays)
         }
         const auto stored = storedFiles();
         ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.ptg"), expectedPulse(sent, 22500));
         EXPECT_EQ(stored.at("a22500b1c20260305d0910e1f.int"), expectedIntervals(sent, 22500));
         EXPECT_TRUE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+        EXPECT_TRUE(state.selectedResults.empty());
     } else {
         EXPECT_TRUE(leave(measure, {1}));
         EXPECT_EQ(newAlerts().size(), 1u);
-        // The pulse file it had written is gone with it, and the time is not recorded.
+        ASSERT_TRUE(data.mend());
         EXPECT_TRUE(storedFiles().empty());
         EXPECT_FALSE(people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value());
+        EXPECT_EQ(state.selectedResults.size(), 1u); // nothing it lists changed
     }
     EXPECT_FALSE(measure.isSavePending());
-    EXPECT_TRUE(state.selectedResults.empty());
     EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
     EXPECT_EQ(sensor.streamsStarted(), 1);
 }
@@ -261,11 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"QuittingThenDiscard", LeaveBy::Quitting, Finally::Discard}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A disk with room for the pulse file and not for the interval file, holding the person's
-// earlier files: one whole measurement with its note, and a pulse file whose interval file
-// is missing (so the person's two kinds of file count differently), and a file of another
-// person of the same minute. Each answer to the question before leaving touches nothing but
-// the files of the recording itself.
+// A disk with room for the recording's first file, its interval file, and not for its pulse
+// file, holding the person's earlier files (EarlierFiles.h). Each answer to the question
+// before leaving touches nothing but the files of the recording itself.
 enum class Answer { SaveAgain, Discard, Cancel };
 
 struct AnswerCase {
@@ -280,43 +295,22 @@ std::ostream& operator<<(std::ostream& out, const AnswerCase& c)
 
 class MeasureHalfSavedTest : public MeasureScreenTest {
 protected:
-    static constexpr qint64 kRoomForThePulseFileOnly = 128 * 1024; // one 90000-byte file and the small ones
+    static constexpr qint64 kRoomForOneFile = 128 * 1024; // one 90000-byte file and the small ones
     static constexpr qint64 kRoomMade = 1024 * 1024;
 
     void SetUp() override
     {
-        disk = std::make_unique<SmallTmpfs>(dataFolderPath(), kRoomForThePulseFileOnly);
+        disk = std::make_unique<SmallTmpfs>(dataFolderPath(), kRoomForOneFile);
         if (!disk->mounted())
             GTEST_SKIP() << disk->whyNot().toStdString();
-        putEarlierFiles();
+        ASSERT_NO_FATAL_FAILURE(earlier.put());
     }
 
-    // The recording's own files: the next pulse index of the person, in the recording's minute.
+    // The recording's own files: one more than the person's highest pulse index, in the
+    // recording's minute.
     const QString pulseFile = QStringLiteral("a22500b1c20260305d0910e3f.ptg");
     const QString intervalFile = QStringLiteral("a22500b1c20260305d0910e3f.int");
-    const std::map<QString, QByteArray> earlier{
-        {QStringLiteral("a22500b1c20260304d0800e1f.ptg"), "earlier pulse"},
-        {QStringLiteral("a22500b1c20260304d0800e1f.int"), "earlier intervals"},
-        {QStringLiteral("a22500b1c20260304d0800e1f.ini"), "earlier note"},
-        {QStringLiteral("a22500b1c20260304d0815e2f.ptg"), "a pulse file alone"},
-        {QStringLiteral("a22500b2c20260305d0910e1f.ptg"), "another person, the same minute"},
-    };
-
-    void putEarlierFiles()
-    {
-        for (const auto& [name, bytes] : earlier) {
-            QFile file(QDir(dataFolderPath()).filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
-        }
-    }
-
-    void expectEarlierFilesAsTheyWere()
-    {
-        for (const auto& [name, bytes] : earlier) {
-            QFile file(QDir(dataFolderPath()).filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes) << name.toStdString();
-        }
-    }
+    const EarlierFiles earlier;
 
     // Every entry of the data folder of this person in the recording's minute, hidden ones too.
     static QStringList entriesOfTheRecordingsMinute()
@@ -334,19 +328,50 @@ protected:
         return names;
     }
 
+    // The listing once the recording is stored: after the file timed after it, before the rest.
+    QStringList listedWithTheRecording() const
+    {
+        QStringList names = EarlierFiles::listed();
+        names.insert(1, pulseFile);
+        return names;
+    }
+
+    // Every write of a file makes a new one (a temporary file moved into place).
+    static ino_t inodeOf(const QString& name)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(QDir(dataFolderPath()).filePath(name)).constData(), &info) == 0 ? info.st_ino
+                                                                                                         : 0;
+    }
+
     bool measureTimeRecorded()
     {
         return people.findUserByID(QStringLiteral("C-17")).user->measureTime.has_value();
     }
 
-    // The recording run until only its pulse file is stored, on the disk described above.
+    // Stored whole, byte for byte, and the result tab opens on it.
+    void expectStoredWhole(const std::vector<sim::SensorPacket>& sent)
+    {
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), (QStringList{intervalFile, pulseFile}));
+        const auto stored = storedFiles();
+        ASSERT_EQ(stored.count(pulseFile), 1u);
+        ASSERT_EQ(stored.count(intervalFile), 1u);
+        EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
+        EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
+        EXPECT_EQ(listedPulseFiles(), listedWithTheRecording());
+        EXPECT_EQ(listedPulseFiles().value(qsizetype(state.selectedResultIndex)), pulseFile);
+        EXPECT_TRUE(measureTimeRecorded());
+    }
+
+    // The recording run until only its interval file is stored, on the disk described above.
     MeasureViewController& halfSavedRecording(SensorSimulator& sensor)
     {
         MeasureViewController& measure = recordUntilPending(sensor);
         EXPECT_EQ(alertTexts().size(), 1u);
-        EXPECT_TRUE(alertTexts().at(0).endsWith(intervalFile + QStringLiteral(": ") + systemErrorText(ENOSPC)))
-            << alertTexts().at(0).toStdString();
-        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+        EXPECT_EQ(alertTexts().at(0), text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + pulseFile
+                                          + QStringLiteral(": ") + systemErrorText(ENOSPC));
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{intervalFile});
+        EXPECT_EQ(listedPulseFiles(), EarlierFiles::listed());
         return measure;
     }
 
@@ -377,38 +402,32 @@ TEST_P(MeasureHalfSavedAnswerTest, EachAnswerTouchesOnlyTheRecordingsOwnFiles)
     EXPECT_EQ(alerts.shown()[1].buttonTitles, kChoices);
 
     switch (answer) {
-    case Answer::SaveAgain: {
+    case Answer::SaveAgain:
         EXPECT_FALSE(measure.isSavePending());
         EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
         EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kApgResultTab));
-        // Both files under one time and index, the interval file beside its own pulse file.
-        EXPECT_EQ(entriesOfTheRecordingsMinute(), (QStringList{intervalFile, pulseFile}));
-        const auto stored = storedFiles();
-        EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
-        EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
-        EXPECT_EQ(listedPulseFiles().value(0), pulseFile);
-        EXPECT_TRUE(measureTimeRecorded());
+        // Both files under one time and index, the pulse file beside its own interval file.
+        expectStoredWhole(sent);
         break;
-    }
     case Answer::Discard:
         EXPECT_FALSE(measure.isSavePending());
         EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("userInfoTab")});
         EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{});
-        EXPECT_EQ(listedPulseFiles(),
-                  (QStringList{QStringLiteral("a22500b1c20260304d0815e2f.ptg"), QStringLiteral("a22500b1c20260304d0800e1f.ptg")}));
+        EXPECT_EQ(listedPulseFiles(), EarlierFiles::listed());
         EXPECT_FALSE(measureTimeRecorded());
         break;
     case Answer::Cancel:
         EXPECT_TRUE(measure.isSavePending());
         EXPECT_TRUE(selectedTabs.empty());
         EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kMeasureTab));
-        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+        EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{intervalFile});
+        EXPECT_EQ(listedPulseFiles(), EarlierFiles::listed());
         EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
         EXPECT_FALSE(measureTimeRecorded());
         break;
     }
     EXPECT_EQ(alerts.shown().size(), 2u);
-    expectEarlierFilesAsTheyWere();
+    earlier.expectAsTheyWere();
     EXPECT_EQ(sensor.streamsStarted(), 1);
 }
 
@@ -417,6 +436,55 @@ INSTANTIATE_TEST_SUITE_P(, MeasureHalfSavedAnswerTest,
                                            AnswerCase{"Discard", Answer::Discard},
                                            AnswerCase{"Cancel", Answer::Cancel}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A failed save keeps the recording, says why each time it is tried, and shows that it waits;
+// once there is room the press stores what is missing, the pulse file beside the interval file
+// it stored before, which is not written again.
+TEST_F(MeasureHalfSavedTest, AFailedSaveKeepsTheRecordingAndSavesOnlyWhatIsMissing)
+{
+    alerts.answer(0).answer(1); // try again at once, then later
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
+    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
+    measure.clickMeasure();
+    ASSERT_TRUE(waitUntil([&] { return alerts.shown().size() == 2; }));
+    for (const auto& alert : alerts.shown()) {
+        // The store's reason: the file's name and the system's own words.
+        EXPECT_EQ(alert.informativeText, text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n") + pulseFile
+                                             + QStringLiteral(": ") + systemErrorText(ENOSPC));
+        EXPECT_EQ(alert.buttonTitles, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    }
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{intervalFile});
+    EXPECT_EQ(state.selectedResults.size(), 1u); // an interval file alone is not listed: the list still matches
+    EXPECT_FALSE(measureTimeRecorded());
+    const ino_t intervalsWritten = inodeOf(intervalFile);
+
+    // What waits shows: the button saves again, a line says the recording is not saved, and
+    // Back (which asks) can be pressed.
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
+    EXPECT_TRUE(measure.lbSaveAgain()->isVisibleTo(&measure));
+    EXPECT_EQ(measure.lbSaveAgain()->text(), text("IDS_MEASURE_SAVE_AGAIN"));
+    EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_EQ(measure.lbUnsaved()->text(), text("IDS_MEASURE_UNSAVED"));
+    EXPECT_TRUE(measure.btnBack()->isEnabled());
+
+    ASSERT_TRUE(disk->grow(kRoomMade));
+    measure.clickMeasure(); // saves again, starts nothing
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_FALSE(measure.isStart());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    expectStoredWhole(sensor.sentPackets());
+    EXPECT_EQ(inodeOf(intervalFile), intervalsWritten) << "the interval file was written again";
+    EXPECT_EQ(sensor.streamsStarted(), 1);
+    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_start"));
+    EXPECT_FALSE(measure.lbUnsaved()->isVisibleTo(&measure));
+    EXPECT_FALSE(measure.lbSaveAgain()->isVisibleTo(&measure));
+    earlier.expectAsTheyWere();
+}
 
 // A file of the recording that cannot be removed (the disk turned read-only): the discard
 // names it with the system's reason and keeps the recording, which is then saved whole.
@@ -431,14 +499,14 @@ TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStays
     measure.btnBack()->click();
     ASSERT_EQ(alerts.shown().size(), 3u);
     const auto& told = alerts.shown()[2];
-    EXPECT_EQ(told.informativeText, text("IDS_MEASURE_DISCARD_FAIL") + QStringLiteral("\n\n") + pulseFile
+    EXPECT_EQ(told.informativeText, text("IDS_MEASURE_DISCARD_FAIL") + QStringLiteral("\n\n") + intervalFile
                                         + QStringLiteral(": ") + systemErrorText(EROFS));
     EXPECT_EQ(told.buttonTitles, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(tabs.selectedIdentifier(), QLatin1String(tessarin::tabs::kMeasureTab));
     EXPECT_TRUE(selectedTabs.empty());
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
-    EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{pulseFile});
+    EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{intervalFile});
 
     ASSERT_TRUE(disk->setReadOnly(false));
     ASSERT_TRUE(disk->grow(kRoomMade));
@@ -447,36 +515,71 @@ TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStays
     EXPECT_EQ(alerts.shown().size(), 4u);
     EXPECT_FALSE(measure.isSavePending());
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
-    const auto stored = storedFiles();
-    EXPECT_EQ(stored.at(pulseFile), expectedPulse(sent, 22500));
-    EXPECT_EQ(stored.at(intervalFile), expectedIntervals(sent, 22500));
-    expectEarlierFilesAsTheyWere();
+    expectStoredWhole(sent);
+    earlier.expectAsTheyWere();
 }
 
-// The person's measurement time is the last part of the save: refused by the database (a
-// trigger another connection put in), it is told with the database's words and the recording
-// waits; the next press records the time and writes no file again.
+// Both files stored and the measurement time refused, so the recording waits whole. The
+// discard takes its pulse file and cannot take its interval file: it names that file, and the
+// recording waits with nothing of it listed. Save Again then writes the pulse file anew
+// beside it and records the time.
+TEST_F(MeasureHalfSavedTest, AHalfFailedDiscardThenSaveAgainStoresTheRecordingWhole)
+{
+    ASSERT_TRUE(disk->grow(kRoomMade));
+    RefusingPeopleTable table(folder.filePath(QStringLiteral("people.db")));
+    ASSERT_TRUE(table.refusing());
+    SensorSimulator sensor(fastCounter());
+    MeasureViewController& measure = recordUntilPending(sensor);
+    const auto sent = sensor.sentPackets();
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n")
+                                                 + RefusingPeopleTable::reason()});
+    EXPECT_EQ(entriesOfTheRecordingsMinute(), (QStringList{intervalFile, pulseFile}));
+
+    ImmutableFile kept(QDir(dataFolderPath()).filePath(intervalFile));
+    if (!kept.marked())
+        GTEST_SKIP() << "no immutable file here: " << kept.whyNot().toStdString();
+    alerts.answer(1).answer(0); // Discard, then OK to the notice
+    measure.btnBack()->click();
+    ASSERT_EQ(alerts.shown().size(), 3u);
+    EXPECT_EQ(alerts.shown()[2].informativeText, text("IDS_MEASURE_DISCARD_FAIL") + QStringLiteral("\n\n")
+                                                     + intervalFile + QStringLiteral(": ") + systemErrorText(EPERM));
+    EXPECT_TRUE(measure.isSavePending());
+    EXPECT_TRUE(selectedTabs.empty());
+    EXPECT_EQ(entriesOfTheRecordingsMinute(), QStringList{intervalFile});
+    EXPECT_EQ(listedPulseFiles(), EarlierFiles::listed());
+    EXPECT_TRUE(state.selectedResults.empty()); // its pulse file went from the listing
+    earlier.expectAsTheyWere();
+
+    ASSERT_TRUE(table.drop());
+    alerts.answer(0); // Save Again
+    measure.btnBack()->click();
+    EXPECT_EQ(alerts.shown().size(), 4u);
+    EXPECT_FALSE(measure.isSavePending());
+    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+    expectStoredWhole(sent);
+    earlier.expectAsTheyWere();
+}
+
+// The person's measurement time is the last part of the save: refused by the database, it is
+// told with the database's words and the recording waits; the next press records the time
+// and writes no file again.
 TEST_F(MeasureScreenTest, AMeasurementTimeTheDatabaseRefusesIsToldAndSavedByTheNextPress)
 {
-    sql::SqlDatabase other(folder.filePath(QStringLiteral("people.db")));
-    const auto run = [&](std::string_view statement) {
-        return other.prepare(statement).step() == sql::SqlStatement::Step::Done;
-    };
-    ASSERT_TRUE(run("CREATE TRIGGER refuse_for_now BEFORE UPDATE ON USERINFO "
-                    "BEGIN SELECT RAISE(ABORT, 'the people table refuses for now'); END"));
+    RefusingPeopleTable table(folder.filePath(QStringLiteral("people.db")));
+    ASSERT_TRUE(table.refusing());
     alerts.answer(1);
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::APGMode, sensor.devicePath());
     measure.clickMeasure();
     ASSERT_TRUE(waitUntil([&] { return !alerts.shown().empty() || !selectedTabs.empty(); }));
-    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL")
-                                                 + QStringLiteral("\n\nthe people table refuses for now")});
+    EXPECT_EQ(alertTexts(), std::vector<QString>{text("IDS_MEASURE_SAVE_FAIL") + QStringLiteral("\n\n")
+                                                 + RefusingPeopleTable::reason()});
     EXPECT_TRUE(measure.isSavePending());
     EXPECT_TRUE(selectedTabs.empty());
     const auto stored = storedFiles();
     EXPECT_EQ(stored.size(), 2u);
 
-    ASSERT_TRUE(run("DROP TRIGGER refuse_for_now"));
+    ASSERT_TRUE(table.drop());
     measure.clickMeasure();
     EXPECT_FALSE(measure.isSavePending());
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
@@ -485,16 +588,12 @@ TEST_F(MeasureScreenTest, AMeasurementTimeTheDatabaseRefusesIsToldAndSavedByTheN
     EXPECT_EQ(alerts.shown().size(), 1u);
 }
 
-// A data folder that cannot take files (a file stands in its place; permissions would not
-// stop root): nothing is written until it is mended, then both files are.
+// A data folder that cannot take files: nothing is written until it is mended, then both
+// files are.
 TEST_F(MeasureScreenTest, ASaveIntoAnUnusableDataFolderWaitsForTheNextPress)
 {
-    const QString data = QDir::cleanPath(dataFolderPath()); // asking makes the folder
-    ASSERT_TRUE(QDir(data).removeRecursively());
-    {
-        QFile standIn(data);
-        ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
-    }
+    BlockedDataFolder data;
+    ASSERT_TRUE(data.blocked());
     alerts.answer(1);
     SensorSimulator sensor(fastCounter());
     MeasureViewController& measure = showScreen(MeasureMode::HRVMode_3MIN, sensor.devicePath());
@@ -509,8 +608,7 @@ TEST_F(MeasureScreenTest, ASaveIntoAnUnusableDataFolderWaitsForTheNextPress)
     EXPECT_TRUE(showsImage(*measure.btnMeasure(), "measure_btn_save"));
     EXPECT_TRUE(measure.lbUnsaved()->isVisibleTo(&measure));
 
-    ASSERT_TRUE(QFile::remove(data));
-    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(data.mend());
     measure.clickMeasure();
     EXPECT_FALSE(measure.isSavePending());
     EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("hrvResultTab")});

@@ -91,8 +91,7 @@ TEST_F(MeasureScreenTest, AfterTheClocksGoBackTheRecordingJustSavedIsTheNewest)
     const QDateTime before = QDateTime(QDate(2024, 10, 27), QTime(0, 50), Qt::UTC).toLocalTime();   // 02:50 CEST
     const QDateTime now = QDateTime(QDate(2024, 10, 27), QTime(1, 10, 30), Qt::UTC).toLocalTime();  // 02:10:30 CET
     const std::vector<std::int32_t> earlier(22500, 7);
-    for (const char* extension : {"ptg", "int"})
-        ASSERT_TRUE(files.saveMeasurement(person, earlier, 22500, QLatin1String(extension), before));
+    ASSERT_TRUE(files.saveRecording(person, {earlier, earlier, 22500, before}).isWhole());
     state.selectedResultIndex = 1;   // the earlier one was on show
     Clock::setFixedNow(now);
 

@@ -82,7 +82,7 @@ int insertPeople(int count, int pauseMilliseconds)
     bool first = true;
     for (;;) {
         PPGResultManager& files = PPGResultManager::shared();
-        if (!files.saveMeasurement(person, samples, std::int64_t(samples.size()), "ptg", time))
+        if (!files.saveRecording(person, {samples, samples, std::int64_t(samples.size()), time}).isWhole())
             std::exit(2);
         const PPGResultList saved = files.loadResultList(person, "ptg");
         if (saved.empty() || !saved.front()->saveComment(note))
@@ -90,6 +90,7 @@ int insertPeople(int count, int pauseMilliseconds)
         // Only the newest measurement stays, so that the folder does not grow without end.
         for (std::size_t i = 1; i < saved.size(); ++i) {
             QFile::remove(dataFolderPath() + '/' + saved[i]->filename);
+            QFile::remove(dataFolderPath() + '/' + saved[i]->fileNameWithExtension("int"));
             QFile::remove(dataFolderPath() + '/' + saved[i]->noteFileName());
         }
         if (first)
