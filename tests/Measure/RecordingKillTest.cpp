@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 namespace tessarin::measuretest {
 namespace {
@@ -44,6 +45,12 @@ constexpr int kMostCallsOfOneKind = 100;
 // What stood in the way of the worker's first save, before the step that is cut.
 enum class Before { Nothing, FullDisk, RefusedTime };
 enum class Step { Save, Discard };
+
+std::ostream& operator<<(std::ostream& out, Before before)
+{
+    constexpr const char* kNames[] = {"Nothing", "FullDisk", "RefusedTime"};
+    return out << kNames[static_cast<int>(before)];
+}
 
 struct KillCase {
     const char* name;
@@ -116,9 +123,10 @@ protected:
         }
     }
 
-    // The worker started and ready, its first save refused by what stands in the way (then
-    // taken out of the way when the step is a save again). Call through ASSERT_NO_FATAL_FAILURE.
-    void startWorker(QProcess& worker, Step step)
+    // The worker started and ready, its first save refused by what stands in the way, which
+    // is then taken out of the way when a save again comes next. Call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void startWorker(QProcess& worker, bool saveAgainNext)
     {
         ASSERT_NO_FATAL_FAILURE(testing::startStoreWorker(worker, {QStringLiteral("recording"), QStringLiteral("1")},
                                                           "ready\n"));
@@ -128,10 +136,10 @@ protected:
         ASSERT_TRUE(worker.waitForReadyRead(60000)) << "the first save never ended";
         const QByteArray answer = worker.readLine();
         ASSERT_TRUE(answer.startsWith("pending ")) << answer.toStdString();
-        if (step == Step::Save && disk_) {
+        if (saveAgainNext && disk_) {
             ASSERT_TRUE(disk_->grow(kRoomMade));
         }
-        if (step == Step::Save && table_) {
+        if (saveAgainNext && table_) {
             ASSERT_TRUE(table_->drop());
         }
     }
@@ -198,7 +206,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(prepare());
         QProcess worker;
-        ASSERT_NO_FATAL_FAILURE(startWorker(worker, GetParam().step));
+        ASSERT_NO_FATAL_FAILURE(startWorker(worker, GetParam().step == Step::Save));
 
         QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), traceFile(),
                               QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls.join(QLatin1Char(',')),
@@ -304,7 +312,7 @@ TEST_P(RecordingTerminatedTest, ATerminationWhileARecordingWaitsLeavesOnlyWholeR
 {
     ASSERT_NO_FATAL_FAILURE(prepare());
     QProcess worker;
-    ASSERT_NO_FATAL_FAILURE(startWorker(worker, Step::Discard)); // waits with what it stored
+    ASSERT_NO_FATAL_FAILURE(startWorker(worker, false)); // it waits with what it stored
     worker.terminate();
     ASSERT_TRUE(worker.waitForFinished(30000));
     EXPECT_EQ(worker.exitStatus(), QProcess::CrashExit);
@@ -315,8 +323,9 @@ TEST_P(RecordingTerminatedTest, ATerminationWhileARecordingWaitsLeavesOnlyWholeR
 
 INSTANTIATE_TEST_SUITE_P(, RecordingTerminatedTest, ::testing::Values(Before::FullDisk, Before::RefusedTime),
                          [](const auto& info) {
-                             return std::string(info.param == Before::FullDisk ? "AfterAFullDisk"
-                                                                               : "AfterTheTimeWasRefused");
+                             std::ostringstream name;
+                             name << "After" << info.param;
+                             return name.str();
                          });
 
 } // namespace
