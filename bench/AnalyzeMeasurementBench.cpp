@@ -3,6 +3,7 @@
 // tests/data (NeuroKit, at rest), and designed recordings of the three
 // lengths; loadSamples alone shows what the file read adds to the plain analysis
 // (AnalyzeRecordingBench). The data folder lives in a temporary home, never in the user's.
+#include "Clock.h"
 #include "Console.h"
 #include "PPGResultManager.h"
 #include "PulseWaveGenerator.h"
@@ -55,7 +56,9 @@ void run(benchmark::State& state, const std::vector<std::int32_t>& samples, Meas
     const auto previousSink = tessarin::setConsoleSink({});
     auto& store = tessarin::PPGResultManager::shared();
     const auto person = benchPerson();
-    if (samples.empty() || !store.saveMeasurement(person, samples, std::int64_t(samples.size()), "ptg")) {
+    if (samples.empty()
+        || !store.saveRecording(person, {samples, samples, std::int64_t(samples.size()), tessarin::Clock::now()})
+                .isWhole()) {
         tessarin::setConsoleSink(previousSink);
         state.SkipWithError("recording not available or not stored");
         return;

@@ -64,7 +64,7 @@ tessarin::UserList storePeople()
         person->dayBirth = 1 + p;
         for (int m = 0; m < kMeasurementsEach; ++m) {
             const QDateTime time(QDate(2024, 1 + m, 10), QTime(9, p));
-            if (!files.saveMeasurement(*person, samples, 150000, QStringLiteral("ptg"), time))
+            if (!files.saveRecording(*person, {samples, samples, 150000, time}).isWhole())
                 return {};
         }
         people.push_back(person);

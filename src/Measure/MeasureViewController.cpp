@@ -7,7 +7,6 @@
 #include "Console.h"
 #include "DataContainerSingleton.h"
 #include "Localize.h"
-#include "PPGResultInfo.h"
 #include "PPGResultManager.h"
 #include "QvHoverNSButton.h"
 #include "ScrollGraphView.h"
@@ -16,6 +15,8 @@
 #include "UserManager.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace tessarin {
 namespace {
@@ -31,10 +32,14 @@ QString text(const char* key)
     return localized(QLatin1String(key));
 }
 
-// The interval file of a recording: its pulse file's name with the interval extension.
-QString intervalFileName(const QString& pulseFile)
+// Where the person's listing shows the pulse file: first, unless a file without a running
+// index is timed after it; 0 when it is not listed.
+std::int64_t listedPosition(PPGResultManager& files, const UserInfo& person, const QString& pulseFile)
 {
-    return PPGResultInfo(pulseFile).fileNameWithExtension(QStringLiteral("int"));
+    const PPGResultList listed = files.loadResultList(person, QStringLiteral("ptg"));
+    const auto found = std::find_if(listed.begin(), listed.end(),
+                                    [&](const auto& info) { return info->filename == pulseFile; });
+    return found == listed.end() ? 0 : std::int64_t(found - listed.begin());
 }
 
 } // namespace
@@ -114,7 +119,7 @@ bool MeasureViewController::mayClose()
 
 MeasureViewController::LeaveAnswer MeasureViewController::askBeforeLeaving()
 {
-    if (!pendingSave_)
+    if (!pending_)
         return LeaveAnswer::Leave;
     platform::Alert alert;
     alert.informativeText = text("IDS_MEASURE_UNSAVED");
@@ -134,30 +139,23 @@ MeasureViewController::LeaveAnswer MeasureViewController::askBeforeLeaving()
 
 bool MeasureViewController::discardRecording()
 {
-    PendingSave& save = *pendingSave_;
-    PPGResultManager& files = services_.files;
+    const bool wasListed = pending_->isListed();
     QString reason;
-    // The pulse file first: alone it is listed as a measurement, an interval file alone is not.
-    if (save.pulseSaved) {
-        save.pulseSaved = !files.removeMeasurementFile(save.pulseFile, &reason);
+    const bool discarded = pending_->discard(reason);
+    if (wasListed)
         services_.state.selectedResults.clear(); // whatever it held, the files changed
-    }
-    if (!save.pulseSaved && save.intervalSaved)
-        save.intervalSaved = !files.removeMeasurementFile(intervalFileName(save.pulseFile), &reason);
-    if (save.pulseSaved || save.intervalSaved) {
+    if (!discarded) {
         tellAlert(QString(), withCause(text("IDS_MEASURE_DISCARD_FAIL"), reason));
         return false;
     }
-    // Nothing else to take back: the measurement time is the last part of a save, and once it
-    // is stored nothing is pending.
-    pendingSave_.reset();
+    pending_.reset();
     showMeasureButton();
     return true;
 }
 
 void MeasureViewController::clickMeasure()
 {
-    if (pendingSave_) {
+    if (pending_) {
         // The last recording is still waiting for its files: a press tries again and never
         // starts over it.
         if (saveRecording())
@@ -392,7 +390,10 @@ void MeasureViewController::finishMeasurement()
     setPortOpen(false); // the end command goes out twice, then the port closes
     play(measureEndEffect_);
     isStart_ = false;
-    pendingSave_ = PendingSave{maxPWCount_, Clock::now()};
+    // Nobody to store it for: nothing is kept, and the result tab comes anyway.
+    if (const auto& person = services_.state.selectedUserInfo)
+        pending_.emplace(*person, RecordingSamples{savedPulseWave_, savedInterval_, maxPWCount_, Clock::now()},
+                         services_.files, services_.people);
     if (saveRecording())
         showResultTab();
     btnMeasure_->update();
@@ -400,58 +401,30 @@ void MeasureViewController::finishMeasurement()
 
 bool MeasureViewController::saveRecording()
 {
-    if (!pendingSave_)
-        return true;
     QString reason;
-    while (!saveMissingFiles(*pendingSave_, reason)) {
-        // Nothing is dropped: the samples stay in the buffers until both files are stored.
+    while (pending_ && !pending_->save(reason)) {
+        if (pending_->isListed())
+            services_.state.selectedResults.clear(); // a list made before no longer matches the files
+        // Nothing is dropped: the samples stay in the buffers until everything is stored.
         showMeasureButton();
         if (!confirmAlert(QString(), withCause(text("IDS_MEASURE_SAVE_FAIL"), reason)))
             return false;
     }
-    pendingSave_.reset();
+    const QString saved = pending_ ? pending_->pulseFile() : QString();
+    pending_.reset();
     showMeasureButton();
-    // Whoever shows results next lists the person's files anew, and opens on the newest: the
-    // recording just saved, which has the highest index.
+    // Whoever shows results next lists the person's files anew, and opens on the recording
+    // just saved.
     services_.state.selectedResults.clear();
     services_.state.selectedResultIndex = 0;
+    if (const auto& person = services_.state.selectedUserInfo; person && !saved.isEmpty())
+        services_.state.selectedResultIndex = listedPosition(services_.files, *person, saved);
     return true;
 }
 
 void MeasureViewController::showResultTab()
 {
     selectTab(QLatin1String(masureMode_ == MeasureMode::APGMode ? tabs::kApgResultTab : tabs::kHrvResultTab));
-}
-
-bool MeasureViewController::saveMissingFiles(PendingSave& save, QString& reason)
-{
-    const auto& person = services_.state.selectedUserInfo;
-    if (!person)
-        return true; // nobody to store it for: nothing is kept, the result tab comes anyway
-    PPGResultManager& files = services_.files;
-    if (!save.pulseSaved && save.pulseFile.isEmpty()) {
-        // The first file stored names the recording: the person's next index, at its time.
-        save.pulseFile = files.saveNewMeasurementFile(*person, savedPulseWave_, save.count, QStringLiteral("ptg"),
-                                                      save.time, &reason)
-                             .value_or(QString());
-        save.pulseSaved = !save.pulseFile.isEmpty();
-    } else if (!save.pulseSaved) {
-        // Taken back by a discard that could not remove everything: stored under its own name.
-        save.pulseSaved = files.saveMeasurementFile(save.pulseFile, savedPulseWave_, save.count, &reason);
-    }
-    if (save.pulseSaved && !save.intervalSaved)
-        save.intervalSaved =
-            files.saveMeasurementFile(intervalFileName(save.pulseFile), savedInterval_, save.count, &reason);
-    if (save.pulseSaved)
-        services_.state.selectedResults.clear(); // a list made before no longer matches the files
-    if (!save.pulseSaved || !save.intervalSaved)
-        return false;
-    if (!save.timeSaved) {
-        save.timeSaved = services_.people.updateSaveTime(person->userNO, save.time);
-        if (!save.timeSaved)
-            reason = services_.people.failureReason();
-    }
-    return save.timeSaved;
 }
 
 std::unique_ptr<platform::SoundPlayer> MeasureViewController::loadSoundEffect(const QString& name,
@@ -471,15 +444,15 @@ void MeasureViewController::play(const std::unique_ptr<platform::SoundPlayer>& p
 
 void MeasureViewController::showMeasureButton()
 {
-    if (pendingSave_)
+    if (pending_)
         btnMeasure_->setBackground(Qt::transparent, text("measure_btn_save"), text("measure_btn_save_down"));
     else if (isStart_)
         btnMeasure_->setBackground(Qt::transparent, text("measure_btn_stop"), text("measure_btn_stop_down"));
     else
         btnMeasure_->setBackground(Qt::transparent, text("measure_btn_start"), text("measure_btn_start_down"));
-    lbSaveAgain_->setVisible(pendingSave_.has_value());
-    lbUnsaved_->setVisible(pendingSave_.has_value());
-    if (pendingSave_)
+    lbSaveAgain_->setVisible(pending_.has_value());
+    lbUnsaved_->setVisible(pending_.has_value());
+    if (pending_)
         btnBack_->setEnabled(true); // leaving asks first
 }
 

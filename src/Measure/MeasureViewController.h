@@ -18,26 +18,26 @@
 //
 // A save that fails keeps the recording and says why (the store's reason or the database's).
 // Until both files and then the person's measurement time are stored the recording is
-// pending, and the screen shows it: the measure button reads "save again" (its own image and
-// text) and a line says that the recording has not been saved. Leaving the screen, by Back,
-// another tab or the window's close, asks first: save again, discard, or stay. Discarding is
-// the only way a pending recording is dropped, and it takes back exactly the files this
-// recording wrote, by the names their saves gave. A file that cannot be removed is told with
-// its name and the recording stays pending (its samples are still here, to be saved whole or
-// discarded later): half a recording left on disk would be listed as a measurement. The
-// result tab comes only once everything is stored; a save again from the question shows it
-// in place of the tab that was asked for, and for the window's close only stores.
+// pending (PendingRecording.h), and the screen shows it: the measure button reads "save
+// again" (its own image and text) and a line says that the recording has not been saved.
+// Leaving the screen, by Back, another tab or the window's close, asks first: save again,
+// discard, or stay. Discarding is the only way a pending recording is dropped, and it takes
+// back exactly the files this recording wrote. A file that cannot be removed is told with its
+// name and the recording stays pending (its samples are still here, to be saved whole or
+// discarded later). The result tab comes only once everything is stored, opened on the
+// recording just saved; a save again from the question shows it in place of the tab that was
+// asked for, and for the window's close only stores.
 #include "DeviceProtocol.h"
 #include "DisplayFilter.h"
 #include "FlatSignalTest.h"
 #include "MeasureScreenServices.h"
 #include "PacketDecoder.h"
+#include "PendingRecording.h"
 #include "ScreenController.h"
 #include "SerialPort.h"
 #include "SettingEnums.h"
 #include "SoundPlayer.h"
 
-#include <QDateTime>
 #include <QIcon>
 #include <QPixmap>
 
@@ -87,7 +87,7 @@ public:
     double curHrt() const { return curHrt_; }
     bool isApgGraphDraw() const { return isApgGraphDraw_; }
     bool hasSerialPort() const { return serialPort_ != nullptr; }
-    bool isSavePending() const { return pendingSave_.has_value(); }
+    bool isSavePending() const { return pending_.has_value(); }
     const FlatSignalTest& flatSignalTest() const { return flatTest_; }
 
     ScrollGraphView* ppgGraph() const { return ppgGraph_; }
@@ -108,17 +108,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct PendingSave {
-        std::int64_t count = 0;
-        QDateTime time; // one clock reading for the whole measurement
-        // The pulse file's name from its first save; the interval file takes it with its own
-        // extension. Kept when the file is discarded, so that every file of the recording
-        // keeps one name.
-        QString pulseFile{};
-        bool pulseSaved = false;
-        bool intervalSaved = false;
-        bool timeSaved = false;
-    };
     enum class LeaveAnswer { Leave, Stay, Stored };
 
     // Layout (MeasureLayout.cpp).
@@ -147,7 +136,6 @@ private:
     // Tries to store the pending recording until it is stored or the operator stops asking;
     // true once nothing is pending.
     bool saveRecording();
-    bool saveMissingFiles(PendingSave& save, QString& reason);
     // The question before a pending recording is left (Leave with none pending).
     LeaveAnswer askBeforeLeaving();
     // Removes what the pending recording wrote; true once nothing of it is left, after which
@@ -182,7 +170,7 @@ private:
     SerialPortHandle serialPort_;
     bool isStart_ = false;
     FlatSignalTest flatTest_;
-    std::optional<PendingSave> pendingSave_;
+    std::optional<PendingRecording> pending_;
 
     ScrollGraphView* ppgGraph_ = nullptr;
     ScrollGraphView* apgGraph_ = nullptr;

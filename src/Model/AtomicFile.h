@@ -1,7 +1,9 @@
 #pragma once
-// Replaces a file in one step: the bytes go to a temporary file in the same folder, are
-// flushed to disk, and the temporary file is renamed over the target. A crash leaves either
-// the old file or the new one, never a half-written target.
+// Writes a file in one step: the bytes go to a temporary file in the same folder, are flushed
+// to disk, and the temporary file is then moved into place, after which the folder is flushed
+// too. A crash leaves either what was there before or the new file, never a half-written
+// target. A note or the settings replace their own file; a measurement file never replaces
+// anything (writeNewFileAtomically).
 //
 // The temporary name is ".tmp-", the target's name, "." and upper-case hexadecimal digits
 // (".tmp-a22500b7c20240305d0910e3f.ptg.5E0C..."). It carries the target's person marker, so
@@ -23,6 +25,23 @@ enum class FileAccess { OwnerOnly, Usual };
 // device"). A mode that cannot be set is told on the console; the write goes on.
 [[nodiscard]] bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes,
                                        QString* error = nullptr, FileAccess access = FileAccess::OwnerOnly);
+
+// The same for a file that must not be there yet: the move into place never replaces anything
+// of that name (a file, a link, a folder). It is renameat2(2) with RENAME_NOREPLACE, or, where
+// the file system refuses that flag (EINVAL: NFS, many FUSE file systems), link(2) and then
+// unlink(2) of the temporary name, which refuses a taken name just as well. 0 once the file is
+// there; EEXIST, with nothing written, when the name is taken; another errno when the write or
+// the move failed, with nothing of the file left.
+[[nodiscard]] int writeNewFileAtomically(const QString& targetPath, const QByteArray& bytes);
+
+// Gives the file `from` the name `to` of the same folder in one step, in the same way: never
+// over anything of that name (EEXIST), 0 once it is there and the folder is flushed.
+[[nodiscard]] int moveFileWithoutReplacing(const QString& from, const QString& to);
+
+// Removes the entry `path` (a link itself, never a folder) and flushes its folder, so that a
+// removal that came first is on the disk before whatever follows: 0 once nothing of that name
+// is there (also when nothing was), or the errno of unlink(2).
+[[nodiscard]] int removeFileDurably(const QString& path);
 
 // Writes every byte of `bytes` to the open file `fd`: 0, or the errno of the first write that
 // failed. A full disk shows as a short write first and ENOSPC on the next call, so it goes

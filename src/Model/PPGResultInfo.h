@@ -3,7 +3,8 @@
 //
 // Sample-file names: "a" count "b" person "c" yyyyMMdd "d" HHmm "e" index "f." extension,
 // e.g. "a22500b7c20240305d0910e2f.ptg"; the date is local time, Gregorian, ASCII digits;
-// the index runs from 1 per person and extension.
+// the index runs from 1 per person, each recording one more than the highest before it, and
+// a recording's files share it (PPGResultManager.h).
 // The extensions "ptg" (pulse), "int" (intervals) and "ini" (note) hold none of the
 // letters a..f, so a name splits into exactly seven pieces.
 #include "PPGResult.h"
@@ -69,10 +70,10 @@ QString resultDateText(const QDateTime& time, LanguageType language);
 // for a date that is not valid.
 QString resultDayText(const QDate& date, LanguageType language);
 
-// Newest first, stable. The running index grows with every file of a person, so a higher
+// Newest first, stable. The running index grows with every recording of a person, so a higher
 // index is the later measurement whatever the names' local times say (the clocks go back in
-// autumn, a machine may have run on another zone): the latest recording is always at the
-// front. A time of the repeated autumn hour that would come before the measurement of the
+// autumn, a machine may have run on another zone): the latest recording comes before every
+// earlier one with an index. A time of the repeated autumn hour that would come before the measurement of the
 // index below it is read as its second showing. Equal indexes go by time; a name without an
 // index (none below 1) goes in by its time, after indexed ones of the same time.
 void sortNewestFirst(PPGResultList& results);

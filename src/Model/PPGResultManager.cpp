@@ -1,7 +1,6 @@
 #include "PPGResultManager.h"
 
 #include "AtomicFile.h"
-#include "Clock.h"
 #include "Console.h"
 #include "DataFolder.h"
 #include "SampleFile.h"
@@ -14,13 +13,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
-#include <unistd.h>
 
 namespace tessarin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Never used as an index, so that the next index of any listed one can be counted.
+constexpr std::int64_t kLastIndex = std::numeric_limits<std::int64_t>::max();
 
 fs::path toPath(const QString& path)
 {
@@ -40,8 +42,9 @@ struct FolderEntry {
 };
 
 // The folder's entries sorted by name, so that equal times list the same way on every
-// file system; nothing when the folder cannot be listed (the reason is printed).
-std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
+// file system; nothing when the folder cannot be listed (the reason is printed, and given in
+// `reason` with the folder's path).
+std::optional<std::vector<FolderEntry>> listFolder(const QString& folder, QString* reason = nullptr)
 {
     std::error_code error;
     fs::directory_iterator entries(toPath(folder), error);
@@ -55,6 +58,8 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder)
     }
     if (error) {
         consoleLine(error.message());
+        if (reason)
+            *reason = folder + QStringLiteral(": ") + systemErrorText(error.value());
         return std::nullopt;
     }
     std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -86,19 +91,6 @@ bool isSampleCount(std::int64_t count, std::span<const std::int32_t> samples, QS
     return false;
 }
 
-// The first `count` samples, which the caller checked, as the file `name` of the data folder.
-bool writeSamples(const QString& name, std::span<const std::int32_t> samples, std::int64_t count, QString* error)
-{
-    QString writeError;
-    if (!writeFileAtomically(dataFolderPath() + QLatin1Char('/') + name,
-                             encodeSamples(samples.first(std::size_t(count))), &writeError)) {
-        reportSaveError(name + QStringLiteral(": ") + writeError, error);
-        return false;
-    }
-    consoleLine("File Saved OK");
-    return true;
-}
-
 // A name the caller hands in must stay inside the data folder.
 bool isPlainFileName(const QString& name)
 {
@@ -106,79 +98,13 @@ bool isPlainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-} // namespace
-
-PPGResultManager& PPGResultManager::shared()
+// What loadResultList gives, or nothing (with the reason) when the folder cannot be listed.
+std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QString& extension, QString* reason)
 {
-    static PPGResultManager manager;
-    return manager;
-}
-
-bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension)
-{
-    return saveMeasurement(person, samples, count, extension, Clock::now());
-}
-
-bool PPGResultManager::saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension, const QDateTime& time,
-                                       QString* error)
-{
-    return saveNewMeasurementFile(person, samples, count, extension, time, error).has_value();
-}
-
-std::optional<QString> PPGResultManager::saveNewMeasurementFile(const UserInfo& person,
-                                                                std::span<const std::int32_t> samples,
-                                                                std::int64_t count, const QString& extension,
-                                                                const QDateTime& time, QString* error)
-{
-    if (person.userNO < 1) {
-        reportSaveError(QStringLiteral("the person has no number yet"), error);
-        return std::nullopt;
-    }
-    if (!isSampleCount(count, samples, error))
-        return std::nullopt;
-    const auto index = std::int64_t(loadResultList(person, extension).size()) + 1;
-    const QString name = PPGResultInfo::sampleFileName(count, person.userNO, time, index, extension);
-    if (!writeSamples(name, samples, count, error))
-        return std::nullopt;
-    return name;
-}
-
-bool PPGResultManager::saveMeasurementFile(const QString& fileName, std::span<const std::int32_t> samples,
-                                           std::int64_t count, QString* error)
-{
-    if (!isPlainFileName(fileName)) {
-        reportSaveError(QStringLiteral("\"%1\" is not the name of a file in the data folder").arg(fileName), error);
-        return false;
-    }
-    return isSampleCount(count, samples, error) && writeSamples(fileName, samples, count, error);
-}
-
-bool PPGResultManager::removeMeasurementFile(const QString& fileName, QString* error)
-{
-    QString reason;
-    if (!isPlainFileName(fileName))
-        reason = QStringLiteral("not the name of a file in the data folder");
-    // unlink(2) refuses a folder and takes a symbolic link itself, never its target.
-    else if (::unlink(QFile::encodeName(dataFolderPath() + QLatin1Char('/') + fileName).constData()) != 0
-             && errno != ENOENT)
-        reason = systemErrorText(errno);
-    if (reason.isEmpty())
-        return true;
-    consoleLine(reason.toStdString());
-    std::fprintf(stderr, "Measurement file not removed: %s: %s\n", qPrintable(fileName), qPrintable(reason));
-    if (error)
-        *error = fileName + QStringLiteral(": ") + reason;
-    return false;
-}
-
-PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QString& extension)
-{
-    PPGResultList results;
-    const auto entries = listFolder(dataFolderPath());
+    const auto entries = listFolder(dataFolderPath(), reason);
     if (!entries)
-        return results;
+        return std::nullopt;
+    PPGResultList results;
     const QString marker = PPGResultInfo::personMarker(person.userNO);
     for (const FolderEntry& entry : *entries) {
         if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
@@ -192,6 +118,128 @@ PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QSt
     }
     sortNewestFirst(results);
     return results;
+}
+
+// The index a new recording of the person starts from: one more than the highest running
+// index listed (removed files leave gaps, which are never filled), 1 when there is none.
+std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
+{
+    std::int64_t highest = 0;
+    for (const auto& info : pulseFiles)
+        highest = std::max(highest, info->resultIndex);
+    return highest == kLastIndex ? kLastIndex : highest + 1;
+}
+
+} // namespace
+
+PPGResultManager& PPGResultManager::shared()
+{
+    static PPGResultManager manager;
+    return manager;
+}
+
+QString StoredRecording::intervalFile() const
+{
+    return pulseFile.isEmpty() ? QString() : PPGResultInfo(pulseFile).fileNameWithExtension(QStringLiteral("int"));
+}
+
+StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const RecordingSamples& samples,
+                                                StoredRecording stored, QString* error)
+{
+    using Files = StoredRecording::Files;
+    if (stored.isWhole())
+        return stored;
+    if (person.userNO < 1) {
+        reportSaveError(QStringLiteral("the person has no number yet"), error);
+        return stored;
+    }
+    if (!isSampleCount(samples.count, samples.pulse, error) || !isSampleCount(samples.count, samples.intervals, error))
+        return stored;
+    std::int64_t index = 0;
+    if (stored.files == Files::None) {
+        QString reason;
+        const auto pulseFiles = listPersonFiles(person, QStringLiteral("ptg"), &reason);
+        if (!pulseFiles) {
+            reportSaveError(reason, error);
+            return stored;
+        }
+        index = firstFreeIndex(*pulseFiles);
+    } else {
+        index = PPGResultInfo(stored.pulseFile).resultIndex;
+    }
+    const auto count = std::size_t(samples.count);
+    const QByteArray pulseBytes = encodeSamples(samples.pulse.first(count));
+    const QByteArray intervalBytes = encodeSamples(samples.intervals.first(count));
+    const QString folder = dataFolderPath() + QLatin1Char('/');
+    for (;; ++index) {
+        if (index < 1 || index == kLastIndex) {
+            reportSaveError(QStringLiteral("no index is left for a new measurement of the person"), error);
+            return stored;
+        }
+        const QString pulseName =
+            PPGResultInfo::sampleFileName(samples.count, person.userNO, samples.time, index, QStringLiteral("ptg"));
+        const QString intervalName = PPGResultInfo(pulseName).fileNameWithExtension(QStringLiteral("int"));
+        int failure = 0;
+        if (stored.files == Files::None)
+            failure = writeNewFileAtomically(folder + intervalName, intervalBytes);
+        else if (stored.intervalFile() != intervalName)
+            failure = moveFileWithoutReplacing(folder + stored.intervalFile(), folder + intervalName);
+        if (failure == EEXIST)
+            continue;
+        if (failure != 0) {
+            reportSaveError(intervalName + QStringLiteral(": ") + systemErrorText(failure), error);
+            return stored;
+        }
+        if (stored.files == Files::None)
+            consoleLine("File Saved OK");
+        stored = {Files::IntervalOnly, pulseName};
+
+        failure = writeNewFileAtomically(folder + pulseName, pulseBytes);
+        if (failure == EEXIST)
+            continue;
+        if (failure != 0) {
+            reportSaveError(pulseName + QStringLiteral(": ") + systemErrorText(failure), error);
+            return stored;
+        }
+        consoleLine("File Saved OK");
+        stored.files = Files::Both;
+        return stored;
+    }
+}
+
+StoredRecording PPGResultManager::removeRecording(StoredRecording stored, QString* error)
+{
+    using Files = StoredRecording::Files;
+    if (stored.files == Files::Both) {
+        if (!removeMeasurementFile(stored.pulseFile, error))
+            return stored;
+        stored.files = Files::IntervalOnly;
+    }
+    if (stored.files == Files::IntervalOnly && !removeMeasurementFile(stored.intervalFile(), error))
+        return stored;
+    return {};
+}
+
+bool PPGResultManager::removeMeasurementFile(const QString& fileName, QString* error)
+{
+    QString reason;
+    if (!isPlainFileName(fileName))
+        reason = QStringLiteral("not the name of a file in the data folder");
+    // unlink(2) refuses a folder and takes a symbolic link itself, never its target.
+    else if (const int failure = removeFileDurably(dataFolderPath() + QLatin1Char('/') + fileName))
+        reason = systemErrorText(failure);
+    if (reason.isEmpty())
+        return true;
+    consoleLine(reason.toStdString());
+    std::fprintf(stderr, "Measurement file not removed: %s: %s\n", qPrintable(fileName), qPrintable(reason));
+    if (error)
+        *error = fileName + QStringLiteral(": ") + reason;
+    return false;
+}
+
+PPGResultList PPGResultManager::loadResultList(const UserInfo& person, const QString& extension)
+{
+    return listPersonFiles(person, extension, nullptr).value_or(PPGResultList());
 }
 
 bool PPGResultManager::deleteUserFiles(const UserInfo& person)

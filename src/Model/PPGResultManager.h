@@ -4,13 +4,21 @@
 // PPGResultInfo.h for the name form, SampleFile.h for the content). Every call lists the
 // folder anew; nothing is kept in memory.
 //
-// Console lines: "File Saved OK" / "File Saved Error" after a save, "fileload OK" after a
-// load, and the system's description of any folder or file error. A file that is not saved
-// or not removed is told on stderr as well, with its name.
+// A recording is two files of one name, "….int" (its beat intervals) and "….ptg" (its pulse
+// wave); only pulse files are listed. A save stores the interval file first and the pulse
+// file, which makes the recording listed, last; a removal takes the pulse file first. Each
+// step is atomic and reaches the disk before the next one starts, so whatever stops the
+// program (a kill, a power cut), a listed pulse file has its interval file. Older data
+// folders hold pulse files alone: they are listed as they always were.
+//
+// Console lines: "File Saved OK" / "File Saved Error" after each file of a save, "fileload
+// OK" after a load, and the system's description of any folder or file error. A file that is
+// not saved or not removed is told on stderr as well, with its name.
 #include "PPGResult.h"
 #include "PPGResultInfo.h"
 #include "SettingEnums.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +32,29 @@ namespace tessarin {
 class AnalysisEngine;
 class UserInfo;
 
+// What one measurement recorded: the first `count` samples of each stream are stored, named
+// with the one reading of the clock `time`.
+struct RecordingSamples {
+    std::span<const std::int32_t> pulse;
+    std::span<const std::int32_t> intervals;
+    std::int64_t count = 0;
+    QDateTime time;
+};
+
+// How much of one recording the data folder holds, and under which name. Whoever holds the
+// recording keeps this from its first save until it is whole or taken back, and hands it to
+// every save and removal of it, so that both files keep one name.
+struct StoredRecording {
+    // In the order a save stores them; a removal goes back the same way.
+    enum class Files { None, IntervalOnly, Both };
+
+    Files files = Files::None;
+    QString pulseFile;   // no folder part; empty while nothing is stored
+
+    QString intervalFile() const;
+    bool isWhole() const { return files == Files::Both; }
+};
+
 class PPGResultManager {
 public:
     PPGResultManager();
@@ -32,31 +63,22 @@ public:
     // Made on first use, kept until the application ends.
     static PPGResultManager& shared();
 
-    // Writes the first `count` samples atomically as a new file of the person, named with
-    // the current time and the next index of that extension ("ptg" pulse, "int" intervals).
-    // False, with the file system untouched, when it could not be written, when `count`
-    // exceeds the samples given, or for a person not stored yet (number below 1), whose
-    // files every other unstored person would share.
-    [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension);
-    // The same, named with the given time: the files of one measurement share one reading
-    // of the clock, also when they are saved one after the other or saved again. On failure
-    // `error` (when given) says why, as the console's error line does.
-    [[nodiscard]] bool saveMeasurement(const UserInfo& person, std::span<const std::int32_t> samples,
-                                       std::int64_t count, const QString& extension, const QDateTime& time,
-                                       QString* error = nullptr);
-    // The same, giving the name the new file got (no folder part): whoever saves the other
-    // files of that recording, or takes it back, names exactly this file.
-    [[nodiscard]] std::optional<QString> saveNewMeasurementFile(const UserInfo& person,
-                                                                std::span<const std::int32_t> samples,
-                                                                std::int64_t count, const QString& extension,
-                                                                const QDateTime& time, QString* error = nullptr);
-    // Writes the first `count` samples atomically under `fileName` (no folder part), replacing
-    // a file of that name: a recording's later files take its first file's name with their own
-    // extension, so that they share its time and index whatever the person's other files
-    // count. False, with the file system untouched and `error` saying why, as above.
-    [[nodiscard]] bool saveMeasurementFile(const QString& fileName, std::span<const std::int32_t> samples,
-                                           std::int64_t count, QString* error = nullptr);
+    // Stores what of the recording `stored` does not hold yet, and gives back how far it got.
+    // A new recording is named with its time and one more than the highest index among the
+    // person's listed pulse files. No file is ever replaced: a name that is taken (by a file, a
+    // link, a folder, whatever is there) moves the recording to the next index, both files
+    // together; an interval file stored before is moved along. A recording that holds its
+    // interval file stores only its pulse file, beside it. On failure `error` (when given) says
+    // why, as the console's error line does: the file's name and the system's reason, or the
+    // data folder's when it cannot be listed. Refused with nothing written: more samples asked
+    // for than either stream holds, or a person not stored yet (number below 1), whose files
+    // every other unstored person would share.
+    [[nodiscard]] StoredRecording saveRecording(const UserInfo& person, const RecordingSamples& samples,
+                                                StoredRecording stored = {}, QString* error = nullptr);
+    // Takes back what of the recording is stored, the pulse file first, and gives back what is
+    // left: nothing once both are gone. On failure `error` (when given) names the file that
+    // stays and the system's reason.
+    [[nodiscard]] StoredRecording removeRecording(StoredRecording stored, QString* error = nullptr);
     // Removes the one file `fileName` (no folder part) of the data folder, a symbolic link
     // itself and never a folder; true once nothing of that name is there (also when nothing
     // was). On failure `error` (when given) is the name and the system's reason, as for a save.

@@ -101,8 +101,7 @@ TEST_P(PrivateDataUnderUmask, AFirstStartAndOneOfEachSaveAreTheOwnersOnly)
     ASSERT_GT(person.userNO, 0);
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
     const std::vector<std::int32_t> samples(22500, 7);
-    ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, 22500, "ptg", time));
-    ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, 22500, "int", time));
+    ASSERT_TRUE(PPGResultManager::shared().saveRecording(person, {samples, samples, 22500, time}).isWhole());
     const PPGResultList saved = PPGResultManager::shared().loadResultList(person, "ptg");
     ASSERT_EQ(saved.size(), 1u);
     ASSERT_TRUE(saved.front()->saveComment("a note"));

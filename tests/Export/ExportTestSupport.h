@@ -181,8 +181,7 @@ protected:
         ConsoleCapture quiet;
         auto& files = PPGResultManager::shared();
         const auto count = std::int64_t(samples.size());
-        ASSERT_TRUE(files.saveMeasurement(person, samples, count, QStringLiteral("ptg"), time));
-        ASSERT_TRUE(files.saveMeasurement(person, samples, count, QStringLiteral("int"), time));
+        ASSERT_TRUE(files.saveRecording(person, {samples, samples, count, time}).isWhole());
         people->updateSaveTime(userNO, time);
     }
     void storeRecording(std::int64_t userNO, const SharedRecording& recording, const QDateTime& time)

@@ -111,7 +111,7 @@ protected:
     QString store_(const UserInfo& user, const std::vector<std::int32_t>& samples)
     {
         ConsoleCapture quiet;
-        EXPECT_TRUE(store.saveMeasurement(user, samples, std::int64_t(samples.size()), "ptg"));
+        EXPECT_TRUE(store.saveRecording(user, {samples, samples, std::int64_t(samples.size()), Clock::now()}).isWhole());
         return store.loadResultList(user, "ptg").front()->filename;
     }
 

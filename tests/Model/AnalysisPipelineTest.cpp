@@ -289,7 +289,7 @@ TEST_F(AnalyzeMeasurementTest, EngineGetsGenderZeroOrOneAgeAndPopulation)
     person.userNO = 4;
     person.yearBirth = 1980;
     ConsoleCapture quiet;
-    ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, kQuiet, 22500, "ptg"));
+    ASSERT_TRUE(PPGResultManager::shared().saveRecording(person, {kQuiet, kQuiet, 22500, Clock::now()}).isWhole());
     const QString name = PPGResultManager::shared().loadResultList(person, "ptg").front()->filename;
 
     const std::pair<GanderType, std::int32_t> genders[] = {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace tessarin {
@@ -62,6 +63,59 @@ TEST(AtomicFileTest, FailureLeavesTheTargetAndSaysWhy)
     EXPECT_FALSE(writeFileAtomically(folder.path() + "/setup", "x", &error));
     EXPECT_TRUE(QFileInfo(folder.path() + "/setup").isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A measurement file never replaces anything that has its name: a file, a link (even one
+// that leads nowhere), a folder. Nothing is written then, not even a temporary file.
+TEST(AtomicFileTest, ANewFileNeverReplacesWhatHasItsName)
+{
+    QTemporaryDir folder;
+    const QString base = folder.path() + "/";
+    QFile file(base + "a10b7c20240305d0910e1f.ptg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("stored") == 6);
+    file.close();
+    ASSERT_TRUE(QFile::link(base + "nowhere", base + "a10b7c20240305d0910e2f.ptg"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("a10b7c20240305d0910e3f.ptg"));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const char* taken : {"a10b7c20240305d0910e1f.ptg", "a10b7c20240305d0910e2f.ptg", "a10b7c20240305d0910e3f.ptg"})
+        EXPECT_EQ(writeNewFileAtomically(base + taken, "new"), EEXIST) << taken;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(contents(base + "a10b7c20240305d0910e1f.ptg"), "stored");
+    EXPECT_EQ(QFileInfo(base + "a10b7c20240305d0910e2f.ptg").symLinkTarget(), base + "nowhere");
+    EXPECT_FALSE(QFileInfo::exists(base + "nowhere"));
+
+    EXPECT_EQ(writeNewFileAtomically(base + "a10b7c20240305d0910e4f.ptg", "new"), 0);
+    EXPECT_EQ(contents(base + "a10b7c20240305d0910e4f.ptg"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(base + "a10b7c20240305d0910e4f.ptg").constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(writeNewFileAtomically(base + "missing/a10b7c20240305d0910e5f.ptg", "new"), ENOENT);
+
+    // A move follows the same rule, and leaves both files as they were when it cannot be made.
+    EXPECT_EQ(moveFileWithoutReplacing(base + "a10b7c20240305d0910e4f.ptg", base + "a10b7c20240305d0910e1f.ptg"), EEXIST);
+    EXPECT_EQ(contents(base + "a10b7c20240305d0910e4f.ptg"), "new");
+    EXPECT_EQ(contents(base + "a10b7c20240305d0910e1f.ptg"), "stored");
+    EXPECT_EQ(moveFileWithoutReplacing(base + "a10b7c20240305d0910e4f.ptg", base + "a10b7c20240305d0910e6f.ptg"), 0);
+    EXPECT_FALSE(QFileInfo::exists(base + "a10b7c20240305d0910e4f.ptg"));
+    EXPECT_EQ(contents(base + "a10b7c20240305d0910e6f.ptg"), "new");
+}
+
+// A removal takes the entry itself (a link, never what it leads to) and never a folder;
+// nothing there is nothing to do.
+TEST(AtomicFileTest, ARemovalTakesTheEntryItselfAndNeverAFolder)
+{
+    QTemporaryDir folder;
+    const QString base = folder.path() + "/";
+    QFile target(base + "target");
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    ASSERT_TRUE(QFile::link(base + "target", base + "link"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    EXPECT_EQ(removeFileDurably(base + "link"), 0);
+    EXPECT_EQ(removeFileDurably(base + "never-there"), 0);
+    EXPECT_EQ(removeFileDurably(base + "folder"), EISDIR);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"folder", "target"}));
 }
 
 TEST(AtomicFileTest, TheTemporaryNameCarriesTheTargetAndIsNeverATargetItself)

@@ -109,7 +109,8 @@ TEST_F(FilePermissionTest, NothingIsSavedIntoAReadOnlyFolderAndNothingIsLeftTher
         EXPECT_NE(console.text().find(std::strerror(EACCES)), std::string::npos) << console.text();
 
         console.clear();
-        EXPECT_FALSE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+        const std::vector<std::int32_t> samples(10, 1);
+        EXPECT_FALSE(store.saveRecording(person(7), {samples, samples, 10, Clock::now()}).isWhole());
         EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos) << console.text();
 
         SetInfo changed = SetInfo::archiveDefaults();

@@ -114,8 +114,8 @@ TEST_F(FullDiskTest, EverySaveSaysNoSpaceLeftAndKeepsWhatWasThere)
     {
         // 600 KB of pulse samples on a 256 KiB disk.
         StderrCapture errors;
-        EXPECT_FALSE(PPGResultManager::shared().saveMeasurement(person, std::vector<std::int32_t>(150000, 1), 150000,
-                                                                "ptg"));
+        const std::vector<std::int32_t> samples(150000, 1);
+        EXPECT_FALSE(PPGResultManager::shared().saveRecording(person, {samples, samples, 150000, Clock::now()}).isWhole());
         EXPECT_NE(errors.text().find(": " + noSpace + "\n"), std::string::npos) << errors.text();
         EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
     }

@@ -58,81 +58,225 @@ protected:
     }
 };
 
-TEST_F(PPGResultManagerTest, SaveNamesTheFileWithTimeAndNextIndexOfItsKind)
+// The first `count` of samples that differ from one to the next, from `first` on.
+std::vector<std::int32_t> counting(std::int32_t first, std::size_t count = 22500)
+{
+    std::vector<std::int32_t> samples(count);
+    std::iota(samples.begin(), samples.end(), first);
+    return samples;
+}
+
+TEST_F(PPGResultManagerTest, ARecordingIsTwoFilesNamedWithItsTimeAndOneMoreThanTheHighestPulseIndex)
+{
+    FixedClock clock(kMarch5.addSecs(60)); // the recording's own time names it, not the clock's
+    // Three measurements were removed: the gap they left is never filled.
+    for (const char* name : {"a22500b7c20240101d0800e1f.ptg", "a22500b7c20240102d0800e5f.ptg",
+                             "a22500b7c20240102d0800e5f.int", "a22500b7c20240102d0800e5f.ini",
+                             "a22500b17c20240102d0800e9f.ptg", "a22500b71c20240102d0800e9f.ptg"})
+        ASSERT_TRUE(put(name));
+
+    const std::vector<std::int32_t> pulse = counting(-100, 22600);
+    const std::vector<std::int32_t> intervals = counting(800, 22600);
+    ConsoleCapture console;
+    const StoredRecording stored = store.saveRecording(person(7), {pulse, intervals, 22500, kMarch5});
+    EXPECT_TRUE(stored.isWhole());
+    EXPECT_EQ(stored.pulseFile, QStringLiteral("a22500b7c20240305d0910e6f.ptg"));
+    EXPECT_EQ(stored.intervalFile(), QStringLiteral("a22500b7c20240305d0910e6f.int"));
+    EXPECT_TRUE(console.text().ends_with("File Saved OK\nFile Saved OK\n")) << console.text();
+    // Only the first `count` samples of each.
+    EXPECT_EQ(readFile(inData("a22500b7c20240305d0910e6f.ptg")), encodeSamples(std::span(pulse).first(22500)));
+    EXPECT_EQ(readFile(inData("a22500b7c20240305d0910e6f.int")), encodeSamples(std::span(intervals).first(22500)));
+    EXPECT_EQ(names(listQuietly(7, "ptg")).value(0), QStringLiteral("a22500b7c20240305d0910e6f.ptg"));
+    // Saved again, a whole recording writes nothing.
+    EXPECT_TRUE(store.saveRecording(person(7), {pulse, pulse, 22500, kMarch5}, stored).isWhole());
+    EXPECT_EQ(readFile(inData("a22500b7c20240305d0910e6f.int")), encodeSamples(std::span(intervals).first(22500)));
+}
+
+// Two recordings in one minute, the first one removed: the next recording of that minute
+// keeps the second one's files and bytes, and both are listed.
+TEST_F(PPGResultManagerTest, ASaveAfterARemovalInTheSameMinuteKeepsEveryStoredMeasurement)
 {
     FixedClock clock(kMarch5);
-    for (const char* name : {"a22500b7c20240101d0800e1f.ptg", "a22500b7c20240102d0800e2f.ptg",
-                             "a22500b7c20240102d0800e2f.int", "a22500b7c20240102d0800e2f.ini",
-                             "a22500b17c20240102d0800e1f.ptg", "a22500b71c20240102d0800e1f.ptg"})
-        ASSERT_TRUE(put(name));
+    const std::vector<std::int32_t> e1 = counting(1), e2 = counting(2), e3 = counting(3);
+    ConsoleCapture quiet;
+    const StoredRecording first = store.saveRecording(person(7), {e1, e1, 22500, Clock::now()});
+    ASSERT_EQ(first.pulseFile, QStringLiteral("a22500b7c20240305d0910e1f.ptg"));
+    ASSERT_TRUE(store.saveRecording(person(7), {e2, e2, 22500, Clock::now()}).isWhole());
+    ASSERT_EQ(store.removeRecording(first).files, StoredRecording::Files::None);
 
-    std::vector<std::int32_t> samples(22500);
-    std::iota(samples.begin(), samples.end(), -100);
-    ConsoleCapture console;
-    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 22500, "ptg"));
-    EXPECT_NE(console.text().find("File Saved OK\n"), std::string::npos) << console.text();
-    const QByteArray written = readFile(inData("a22500b7c20240305d0910e3f.ptg"));
-    EXPECT_EQ(written.size(), 90000);
-    EXPECT_EQ(written, encodeSamples(samples));
-
-    // The interval file counts its own kind: two "int" files are not there yet, one is.
-    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 22500, "int"));
-    EXPECT_TRUE(QFileInfo::exists(inData("a22500b7c20240305d0910e2f.int")));
-    // Only the first `count` samples are written.
-    ASSERT_TRUE(store.saveMeasurement(person(9), samples, 100, "ptg"));
-    EXPECT_EQ(readFile(inData("a100b9c20240305d0910e1f.ptg")), encodeSamples(std::span(samples).first(100)));
+    const StoredRecording third = store.saveRecording(person(7), {e3, e3, 22500, Clock::now()});
+    EXPECT_EQ(third.pulseFile, QStringLiteral("a22500b7c20240305d0910e3f.ptg"));
+    for (const char* extension : {"ptg", "int"})
+        EXPECT_EQ(readFile(inData(QStringLiteral("a22500b7c20240305d0910e2f.") + extension)), encodeSamples(e2));
+    EXPECT_EQ(names(listQuietly(7, "ptg")),
+              (QStringList{"a22500b7c20240305d0910e3f.ptg", "a22500b7c20240305d0910e2f.ptg"}));
 }
 
-TEST_F(PPGResultManagerTest, SaveWithAGivenTimeNamesTheFileWithThatTimeNotTheClocks)
+// A name of the next index that something already has, whatever it is, moves the recording
+// on, both files together; what has the name stays as it was.
+TEST_F(PPGResultManagerTest, ANameThatIsTakenMovesTheRecordingToTheNextIndex)
 {
-    // The two files of one recording, saved on either side of a minute's change.
-    FixedClock clock(kMarch5.addSecs(60));
-    const std::vector<std::int32_t> samples(100, 5);
-    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 100, "ptg", kMarch5));
-    ASSERT_TRUE(store.saveMeasurement(person(7), samples, 100, "int", kMarch5));
-    EXPECT_TRUE(QFileInfo::exists(inData("a100b7c20240305d0910e1f.ptg")));
-    EXPECT_TRUE(QFileInfo::exists(inData("a100b7c20240305d0910e1f.int")));
-}
+    struct Taken {
+        const char* name;
+        QStringList files;       // "x" in each
+        QStringList folders;
+        QStringList links;       // to person 17's file
+        const char* recording;   // the pulse file the save gets
+    };
+    const Taken cases[] = {
+        {"AnIntervalFileThatACutSaveLeft", {"a22500b7c20240305d0910e3f.int"}, {}, {}, "a22500b7c20240305d0910e4f.ptg"},
+        {"AFolder", {}, {"a22500b7c20240305d0910e3f.ptg"}, {}, "a22500b7c20240305d0910e4f.ptg"},
+        {"ALink", {}, {}, {"a22500b7c20240305d0910e3f.ptg"}, "a22500b7c20240305d0910e4f.ptg"},
+        {"BothKindsOneAfterTheOther",
+         {"a22500b7c20240305d0910e3f.int"}, {"a22500b7c20240305d0910e4f.ptg"}, {"a22500b7c20240305d0910e5f.int"},
+         "a22500b7c20240305d0910e6f.ptg"},
+    };
+    const std::vector<std::int32_t> pulse = counting(10), intervals = counting(900);
+    for (const Taken& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        for (const char* name : {"a22500b7c20240304d0800e1f.ptg", "a22500b7c20240304d0800e1f.int",
+                                 "a22500b7c20240304d0900e2f.ptg", "a22500b17c20240304d0800e1f.ptg"})
+            ASSERT_TRUE(put(name));
+        for (const QString& name : c.files)
+            ASSERT_TRUE(put(name));
+        for (const QString& name : c.folders)
+            ASSERT_TRUE(QDir().mkpath(inData(name)));
+        for (const QString& name : c.links)
+            ASSERT_TRUE(QFile::link(inData("a22500b17c20240304d0800e1f.ptg"), inData(name)));
+        const QStringList before = folderNames();
 
-// A recording's files: the first names itself with the next index of its kind and tells the
-// name; a later one is written under that name with its own extension, whatever its own kind
-// counts (here a pulse file whose interval file is missing).
-TEST_F(PPGResultManagerTest, ARecordingsLaterFilesTakeTheNameItsFirstFileGot)
-{
-    FixedClock clock(kMarch5.addSecs(60));
-    for (const char* name : {"a100b7c20240101d0800e1f.ptg", "a100b7c20240101d0800e1f.int", "a100b7c20240102d0800e2f.ptg"})
-        ASSERT_TRUE(put(name));
-    std::vector<std::int32_t> samples(120);
-    std::iota(samples.begin(), samples.end(), 1);
-    ConsoleCapture console;
-    const auto pulse = store.saveNewMeasurementFile(person(7), samples, 100, "ptg", kMarch5);
-    ASSERT_EQ(pulse, QStringLiteral("a100b7c20240305d0910e3f.ptg"));
-    EXPECT_EQ(readFile(inData(*pulse)), encodeSamples(std::span(samples).first(100)));
-
-    const std::vector<std::int32_t> intervals(100, 812);
-    ASSERT_TRUE(store.saveMeasurementFile("a100b7c20240305d0910e3f.int", intervals, 100));
-    EXPECT_EQ(readFile(inData("a100b7c20240305d0910e3f.int")), encodeSamples(intervals));
-    // Written again, it is replaced in one step.
-    ASSERT_TRUE(store.saveMeasurementFile("a100b7c20240305d0910e3f.int", samples, 100));
-    EXPECT_EQ(readFile(inData("a100b7c20240305d0910e3f.int")), encodeSamples(std::span(samples).first(100)));
-    EXPECT_EQ(console.text().find("File Saved Error"), std::string::npos) << console.text();
-
-    // Refused: a name that leaves the data folder, more samples than given, a failed write.
-    ASSERT_TRUE(QDir().mkpath(inData("a100b7c20240305d0910e4f.int")));
-    const QStringList before = folderNames();
-    for (const auto& [name, count] : {std::pair{"../a100b7c20240305d0910e3f.int", 100}, std::pair{"", 100},
-                                      std::pair{"a100b7c20240305d0910e5f.int", 121},
-                                      std::pair{"a100b7c20240305d0910e4f.int", 100}}) {
-        QString reason;
-        EXPECT_FALSE(store.saveMeasurementFile(name, samples, count, &reason)) << name;
-        EXPECT_FALSE(reason.isEmpty()) << name;
+        ConsoleCapture quiet;
+        const StoredRecording stored = store.saveRecording(person(7), {pulse, intervals, 22500, kMarch5});
+        EXPECT_TRUE(stored.isWhole());
+        EXPECT_EQ(stored.pulseFile, QLatin1String(c.recording));
+        EXPECT_EQ(readFile(inData(stored.pulseFile)), encodeSamples(pulse));
+        EXPECT_EQ(readFile(inData(stored.intervalFile())), encodeSamples(intervals));
+        QStringList expected = before;
+        expected << stored.pulseFile << stored.intervalFile();
+        expected.sort();
+        EXPECT_EQ(folderNames(), expected);
+        for (const QString& name : c.files)
+            EXPECT_EQ(readFile(inData(name)), "x") << name.toStdString();
+        for (const QString& name : c.folders)
+            EXPECT_TRUE(QFileInfo(inData(name)).isDir()) << name.toStdString();
+        for (const QString& name : c.links)
+            EXPECT_EQ(QFileInfo(inData(name)).symLinkTarget(), inData("a22500b17c20240304d0800e1f.ptg"));
+        EXPECT_EQ(readFile(inData("a22500b17c20240304d0800e1f.ptg")), "x");
+        EXPECT_EQ(readFile(inData("a22500b7c20240304d0900e2f.ptg")), "x");
     }
-    QString reason;
-    EXPECT_FALSE(store.saveMeasurementFile("a100b7c20240305d0910e4f.int", samples, 100, &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e4f.int: ") + systemErrorText(EISDIR));
-    EXPECT_EQ(folderNames(), before);
-    EXPECT_FALSE(store.saveNewMeasurementFile(person(0), samples, 100, "ptg", kMarch5, &reason).has_value());
-    EXPECT_EQ(folderNames(), before);
+}
+
+// A recording that holds its interval file stores only its pulse file, beside it; when that
+// name was taken meanwhile, the interval file moves on with it, so both keep one index.
+TEST_F(PPGResultManagerTest, ASaveAgainStoresThePulseFileBesideTheIntervalFileItHolds)
+{
+    const std::vector<std::int32_t> pulse = counting(10), intervals = counting(900);
+    for (const bool pulseNameTaken : {false, true}) {
+        SCOPED_TRACE(pulseNameTaken ? "the pulse file's name taken" : "the pulse file's name free");
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        ASSERT_TRUE(put("a22500b7c20240305d0910e1f.ptg"));
+        ASSERT_TRUE(put("a22500b7c20240305d0910e2f.int", "the intervals stored before"));
+        if (pulseNameTaken) {
+            ASSERT_TRUE(QDir().mkpath(inData("a22500b7c20240305d0910e2f.ptg")));
+        }
+        const StoredRecording waiting{StoredRecording::Files::IntervalOnly, "a22500b7c20240305d0910e2f.ptg"};
+
+        ConsoleCapture quiet;
+        const StoredRecording stored = store.saveRecording(person(7), {pulse, intervals, 22500, kMarch5}, waiting);
+        EXPECT_TRUE(stored.isWhole());
+        const QString index = pulseNameTaken ? "e3f" : "e2f";
+        EXPECT_EQ(stored.pulseFile, "a22500b7c20240305d0910" + index + ".ptg");
+        EXPECT_EQ(readFile(inData(stored.pulseFile)), encodeSamples(pulse));
+        EXPECT_EQ(readFile(inData(stored.intervalFile())), "the intervals stored before");
+        QStringList expected{"a22500b7c20240305d0910e1f.ptg", stored.intervalFile(), stored.pulseFile};
+        if (pulseNameTaken)
+            expected << "a22500b7c20240305d0910e2f.ptg";
+        expected.sort();
+        EXPECT_EQ(folderNames(), expected);
+    }
+}
+
+// Refused before anything is written: a person not stored yet, more samples asked for than
+// either stream holds, and a person whose highest index leaves no next one.
+TEST_F(PPGResultManagerTest, RefusedSavesSayWhyAndWriteNothing)
+{
+    ASSERT_TRUE(put("a10b8c20240305d0910e9223372036854775807f.ptg"));
+    const std::vector<std::int32_t> hundred(100, 5), fifty(50, 5);
+    struct Case {
+        std::int64_t userNO;
+        std::span<const std::int32_t> pulse;
+        std::span<const std::int32_t> intervals;
+        std::int64_t count;
+        const char* reason;
+    };
+    for (const Case c : {Case{-1, hundred, hundred, 100, "the person has no number yet"},
+                         Case{0, hundred, hundred, 100, "the person has no number yet"},
+                         Case{7, hundred, hundred, 101, "101 samples asked for, 100 given"},
+                         Case{7, hundred, fifty, 100, "100 samples asked for, 50 given"},
+                         Case{7, hundred, hundred, -1, "-1 samples asked for, 100 given"},
+                         Case{8, hundred, hundred, 10, "no index is left for a new measurement of the person"}}) {
+        SCOPED_TRACE(c.reason);
+        ConsoleCapture console;
+        QString reason;
+        const StoredRecording stored = store.saveRecording(person(c.userNO), {c.pulse, c.intervals, c.count, kMarch5}, {}, &reason);
+        EXPECT_EQ(stored.files, StoredRecording::Files::None);
+        EXPECT_EQ(reason, QLatin1String(c.reason));
+        EXPECT_TRUE(console.text().ends_with("File Saved Error\n")) << console.text();
+        EXPECT_EQ(console.text().find("File Saved OK"), std::string::npos);
+    }
+    EXPECT_EQ(folderNames(), QStringList{"a10b8c20240305d0910e9223372036854775807f.ptg"});
+}
+
+// Taking a recording back goes from the pulse file, which makes it listed, to the interval
+// file; a file that stays is named, and what is left is told, so that the next removal or
+// save goes on from there.
+TEST_F(PPGResultManagerTest, RemovingARecordingTakesThePulseFileFirstAndTellsWhatIsLeft)
+{
+    using Files = StoredRecording::Files;
+    const QString pulse = "a10b7c20240305d0910e2f.ptg";
+    const QString intervals = "a10b7c20240305d0910e2f.int";
+    struct Case {
+        const char* name;
+        Files stored;
+        QStringList blocked;   // a folder stands where the file is, so it cannot be removed
+        Files left;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"BothGo", Files::Both, {}, Files::None, {}},
+        {"TheIntervalFileAloneGoes", Files::IntervalOnly, {}, Files::None, {}},
+        {"ThePulseFileStays", Files::Both, {pulse}, Files::Both, pulse + ": " + systemErrorText(EISDIR)},
+        {"TheIntervalFileStays", Files::Both, {intervals}, Files::IntervalOnly, intervals + ": " + systemErrorText(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        for (const QString& name : {QString("a10b7c20240305d0910e1f.ptg"), QString("a10b7c20240305d0910e1f.int"),
+                                    QString("a10b7c20240305d0910e3f.int"), QString("a10b17c20240305d0910e2f.ptg")})
+            ASSERT_TRUE(put(name));
+        for (const QString& name : {intervals, pulse}) {
+            if (c.blocked.contains(name)) {
+                ASSERT_TRUE(QDir().mkpath(inData(name + "/inside")));
+            } else if (name == intervals || c.stored == Files::Both) {
+                ASSERT_TRUE(put(name));
+            }
+        }
+        ConsoleCapture quiet;
+        QString reason;
+        const StoredRecording left = store.removeRecording({c.stored, pulse}, &reason);
+        EXPECT_EQ(left.files, c.left);
+        EXPECT_EQ(left.pulseFile, c.left == Files::None ? QString() : pulse);
+        EXPECT_EQ(reason, c.reason);
+        QStringList expected{"a10b17c20240305d0910e2f.ptg", "a10b7c20240305d0910e1f.int", "a10b7c20240305d0910e1f.ptg",
+                             "a10b7c20240305d0910e3f.int"};
+        if (c.left != Files::None)
+            expected << intervals;
+        if (c.left == Files::Both)
+            expected << pulse;
+        expected.sort();
+        EXPECT_EQ(folderNames(), expected);
+    }
 }
 
 // Taking a recording back removes the one file named, and only that: a link itself, never
@@ -160,34 +304,6 @@ TEST_F(PPGResultManagerTest, RemovingAFileTakesExactlyThatFile)
                                           "a100b7c20240305d0910e2f.ptg", "a100b7c20240305d0910e3f.ini",
                                           "a100b7c20240305d0910e5f.ptg"}));
     EXPECT_EQ(readFile(inData("a100b7c20240305d0910e2f.ptg")), "x");
-}
-
-TEST_F(PPGResultManagerTest, RefusedSavesReportFailureAndWriteNothing)
-{
-    FixedClock clock(kMarch5);
-    const std::vector<std::int32_t> samples(100, 5);
-    struct Case {
-        std::int64_t userNO;
-        std::int64_t count;
-    };
-    for (const Case c : {Case{-1, 100}, Case{0, 100}, Case{7, 101}, Case{7, -1}}) {
-        ConsoleCapture console;
-        EXPECT_FALSE(store.saveMeasurement(person(c.userNO), samples, c.count, "ptg")) << c.userNO << " " << c.count;
-        EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
-        EXPECT_EQ(console.text().find("File Saved OK"), std::string::npos);
-    }
-    EXPECT_EQ(folderNames(), QStringList{});
-
-    // A write that fails: a folder stands where the file belongs (folders are not listed,
-    // so the new file gets index 1, the folder's name).
-    ASSERT_TRUE(QDir().mkpath(inData("a100b7c20240305d0910e1f.ptg/inside")));
-    ConsoleCapture console;
-    EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg"));
-    EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
-    QString reason;   // what the operator is told
-    EXPECT_FALSE(store.saveMeasurement(person(7), samples, 100, "ptg", Clock::now(), &reason));
-    EXPECT_EQ(reason, QStringLiteral("a100b7c20240305d0910e1f.ptg: ") + systemErrorText(EISDIR));
-    EXPECT_EQ(folderNames(), QStringList{"a100b7c20240305d0910e1f.ptg"});   // no temporary file left
 }
 
 TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
@@ -249,9 +365,9 @@ TEST_F(PPGResultManagerTest, NamesThatAreNotUtf8AreLeftOutWithTheirBytesInHex)
     EXPECT_TRUE(store.loadResultList(person(7), "ptg").empty());
     EXPECT_EQ(console.text().find("Not listed"), std::string::npos) << console.text();
     // The next index counts only what can be listed.
-    FixedClock clock(kMarch5);
-    ASSERT_TRUE(store.saveMeasurement(person(12), std::vector<std::int32_t>(10, 1), 10, "ptg"));
-    EXPECT_TRUE(QFile::exists(inData("a10b12c20240305d0910e2f.ptg")));
+    const std::vector<std::int32_t> samples(10, 1);
+    EXPECT_EQ(store.saveRecording(person(12), {samples, samples, 10, kMarch5}).pulseFile,
+              QStringLiteral("a10b12c20240305d0910e2f.ptg"));
 }
 
 TEST_F(PPGResultManagerTest, SameMinuteListsTheHigherIndexFirstWhateverTheCreationOrder)
@@ -267,11 +383,11 @@ TEST_F(PPGResultManagerTest, SameMinuteListsTheHigherIndexFirstWhateverTheCreati
 
 TEST_F(PPGResultManagerTest, MissingFolderListsNothingAndTheFirstSaveGetsIndexOne)
 {
-    FixedClock clock(kMarch5);
     EXPECT_TRUE(listQuietly(7, "ptg").empty());
     ConsoleCapture quiet;
-    ASSERT_TRUE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
-    EXPECT_EQ(folderNames(), QStringList{"a10b7c20240305d0910e1f.ptg"});
+    const std::vector<std::int32_t> samples(10, 1);
+    ASSERT_TRUE(store.saveRecording(person(7), {samples, samples, 10, kMarch5}).isWhole());
+    EXPECT_EQ(folderNames(), (QStringList{"a10b7c20240305d0910e1f.int", "a10b7c20240305d0910e1f.ptg"}));
 }
 
 TEST_F(PPGResultManagerTest, UnlistableFolderListsNothingDeletesNothingAndSavesNothing)
@@ -285,7 +401,11 @@ TEST_F(PPGResultManagerTest, UnlistableFolderListsNothingDeletesNothingAndSavesN
     }
     ConsoleCapture console;
     EXPECT_FALSE(store.deleteUserFiles(person(7)));
-    EXPECT_FALSE(store.saveMeasurement(person(7), std::vector<std::int32_t>(10, 1), 10, "ptg"));
+    const std::vector<std::int32_t> samples(10, 1);
+    QString reason;
+    EXPECT_EQ(store.saveRecording(person(7), {samples, samples, 10, kMarch5}, {}, &reason).files,
+              StoredRecording::Files::None);
+    EXPECT_EQ(reason, data() + QStringLiteral(": ") + systemErrorText(ENOTDIR));
     EXPECT_NE(console.text().find("File Saved Error\n"), std::string::npos);
     EXPECT_FALSE(store.loadSamples("a10b7c20240305d0910e1f.ptg", MeasureMode::APGMode).has_value());
     EXPECT_EQ(readFile(data()), "not a folder");
@@ -300,7 +420,7 @@ TEST_F(PPGResultManagerTest, SaveListLoadRoundTripOfEachMode)
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = std::int32_t(i * 7919 % 65536) - 32768;
         ConsoleCapture console;
-        ASSERT_TRUE(store.saveMeasurement(person(3), samples, count, "ptg"));
+        ASSERT_TRUE(store.saveRecording(person(3), {samples, samples, count, Clock::now()}).isWhole());
         const auto list = store.loadResultList(person(3), "ptg");
         ASSERT_FALSE(list.empty());
         const auto& newest = *list.front();

@@ -215,8 +215,7 @@ protected:
         const std::vector<std::int32_t> samples(std::size_t(rawValue(mode)), 0);
         Clock::setFixedNow(time);
         ConsoleCapture quiet;
-        ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, rawValue(mode), QStringLiteral("ptg")));
-        ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(person, samples, rawValue(mode), QStringLiteral("int")));
+        ASSERT_TRUE(PPGResultManager::shared().saveRecording(person, {samples, samples, rawValue(mode), time}).isWhole());
         Clock::setFixedNow(kNoon);
     }
     static QStringList filesOf(std::int64_t userNO)

@@ -53,7 +53,9 @@ protected:
             const std::vector<std::int32_t> samples = readRecording(file);
             ASSERT_FALSE(samples.empty()) << file;
             FixedClock clock(QDateTime(QDate(2024, 3, day++), QTime(9, 30)));
-            ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, std::int64_t(samples.size()), "ptg"));
+            ASSERT_TRUE(PPGResultManager::shared()
+                            .saveRecording(*person, {samples, samples, std::int64_t(samples.size()), Clock::now()})
+                            .isWhole());
         }
     }
 

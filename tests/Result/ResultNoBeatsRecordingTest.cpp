@@ -3,6 +3,7 @@
 // measurement screen stores it. Both read as no result: empty values and the notice.
 #include "APGResultViewController.h"
 #include "BarGraphView.h"
+#include "Clock.h"
 #include "DataFolder.h"
 #include "HRVResultViewController.h"
 #include "Localize.h"
@@ -60,7 +61,9 @@ protected:
         person->yearBirth = 1981;
         world.state.selectedUserInfo = person;
         world.state.masureMode = MeasureMode::HRVMode_3MIN;
-        ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, GetParam().samples(), kThreeMinutes, "ptg"));
+        const std::vector<std::int32_t> samples = GetParam().samples();
+        ASSERT_TRUE(
+            PPGResultManager::shared().saveRecording(*person, {samples, samples, kThreeMinutes, Clock::now()}).isWhole());
     }
     void TearDown() override { Localize::resetCurrentLanguageToDefault(); }
 

@@ -4,6 +4,7 @@
 #include "APGResultViewController.h"
 #include "AppFonts.h"
 #include "BarGraphView.h"
+#include "Clock.h"
 #include "InterfaceLanguage.h"
 #include "PictureView.h"
 #include "Console.h"
@@ -77,7 +78,9 @@ protected:
         for (const Recording& recording : recordings) {
             const std::vector<std::int32_t> samples = readRecording(recording.file);
             ASSERT_EQ(std::int64_t(samples.size()), recording.samples) << recording.file;
-            ASSERT_TRUE(PPGResultManager::shared().saveMeasurement(*person, samples, recording.samples, "ptg"));
+            ASSERT_TRUE(PPGResultManager::shared()
+                            .saveRecording(*person, {samples, samples, recording.samples, Clock::now()})
+                            .isWhole());
         }
     }
 

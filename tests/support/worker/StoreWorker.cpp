@@ -7,6 +7,15 @@
 //                                          "inserted <stored> failed <failed>"
 //   tessarin_store_worker save-loop        saves measurements and notes of person 7 until
 //                                          it is killed; prints "saving" after the first
+//   tessarin_store_worker recording <person>
+//                                          holds the recording of WorkerRecording.h for the
+//                                          person (a number of the people database), prints
+//                                          "ready", and then does what each line of its
+//                                          input says, as the measurement screen would:
+//                                          "save" (or save again), answered "saved" or
+//                                          "pending <reason>", and "discard", answered
+//                                          "discarded" or "kept <reason>"; it ends with its
+//                                          input
 //   tessarin_store_worker hold-lock        claims the data folder and prints "held" (or
 //                                          "refused"), then waits until it is killed
 //   tessarin_store_worker claim-lock       claims the data folder once, prints the outcome
@@ -22,8 +31,10 @@
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "PPGResultManager.h"
+#include "PendingRecording.h"
 #include "UserInfo.h"
 #include "UserManager.h"
+#include "worker/WorkerRecording.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,6 +45,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -82,7 +95,7 @@ int insertPeople(int count, int pauseMilliseconds)
     bool first = true;
     for (;;) {
         PPGResultManager& files = PPGResultManager::shared();
-        if (!files.saveMeasurement(person, samples, std::int64_t(samples.size()), "ptg", time))
+        if (!files.saveRecording(person, {samples, samples, std::int64_t(samples.size()), time}).isWhole())
             std::exit(2);
         const PPGResultList saved = files.loadResultList(person, "ptg");
         if (saved.empty() || !saved.front()->saveComment(note))
@@ -90,12 +103,37 @@ int insertPeople(int count, int pauseMilliseconds)
         // Only the newest measurement stays, so that the folder does not grow without end.
         for (std::size_t i = 1; i < saved.size(); ++i) {
             QFile::remove(dataFolderPath() + '/' + saved[i]->filename);
+            QFile::remove(dataFolderPath() + '/' + saved[i]->fileNameWithExtension("int"));
             QFile::remove(dataFolderPath() + '/' + saved[i]->noteFileName());
         }
         if (first)
             say("saving");
         first = false;
     }
+}
+
+// Nothing is printed until a step is over: a test that kills the worker in the middle of one
+// reads only the answers to the steps that ended.
+int holdRecording(std::int64_t personNumber)
+{
+    UserManager people(databasePath());
+    UserInfo person;
+    person.userNO = personNumber;
+    const std::vector<std::int32_t> pulse = testing::workerPulse();
+    const std::vector<std::int32_t> intervals = testing::workerIntervals();
+    PendingRecording recording(person, {pulse, intervals, testing::kWorkerRecordingCount, testing::workerRecordingTime()},
+                               PPGResultManager::shared(), people);
+    say("ready");
+    for (std::string command; std::getline(std::cin, command);) {
+        QString reason;
+        if (command == "save")
+            say(recording.save(reason) ? "saved" : qPrintable(QStringLiteral("pending ") + reason));
+        else if (command == "discard")
+            say(recording.discard(reason) ? "discarded" : qPrintable(QStringLiteral("kept ") + reason));
+        else
+            return 2;
+    }
+    return 0;
 }
 
 [[noreturn]] void holdLock()
@@ -146,6 +184,8 @@ int main(int argc, char** argv)
         return insertPeople(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
     if (mode == "save-loop")
         saveForever();
+    if (mode == "recording" && argc > 2)
+        return holdRecording(std::atoll(argv[2]));
     if (mode == "hold-lock")
         holdLock();
     if (mode == "claim-lock")
@@ -153,7 +193,8 @@ int main(int argc, char** argv)
     if (mode == "hold-database" && argc > 2)
         holdDatabase(std::atoi(argv[2]));
     std::fprintf(stderr,
-                 "usage: %s insert <count> [<pause ms>] | save-loop | hold-lock | claim-lock | hold-database <seconds>\n",
+                 "usage: %s insert <count> [<pause ms>] | save-loop | recording <person> | hold-lock | claim-lock | "
+                 "hold-database <seconds>\n",
                  argv[0]);
     return 2;
 }
