@@ -15,9 +15,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 # printed PDFs' words and fonts with poppler; locales holds the German locale's sources,
 # from which the German run's decimal-comma locale is made; tzdata holds the time zones in
 # which the date tests run; the sound tests play through a private PulseAudio daemon with a
-# null sink (pulseaudio) and record its monitor and list its streams (pulseaudio-utils).
+# null sink (pulseaudio) and record its monitor and list its streams (pulseaudio-utils); the
+# crash tests kill a store worker at each file call of a save through strace's fault injection.
 TEST_PACKAGES=(desktop-file-utils appstream zlib1g-dev libreoffice-calc poppler-utils locales tzdata
-               pulseaudio pulseaudio-utils)
+               pulseaudio pulseaudio-utils strace)
 
 install_packages() {   # [extra packages...]
     local sudo=""
