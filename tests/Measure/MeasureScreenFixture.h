@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
@@ -95,10 +96,27 @@ private:
     SoundLoader* previous_;
 };
 
-// The files of the data folder, by name, with their samples.
-inline std::map<QString, std::vector<std::int32_t>> storedFiles()
+// The files of the data folder, by name, with their samples. A file looked up with at() that
+// is not there fails the test, naming the files that are, and has no samples: the test goes on
+// to say what else is wrong instead of ending on std::map's exception.
+struct StoredFiles : std::map<QString, std::vector<std::int32_t>> {
+    const std::vector<std::int32_t>& at(const QString& name) const
+    {
+        if (const auto found = find(name); found != end())
+            return found->second;
+        QStringList names;
+        for (const auto& file : *this)
+            names.append(file.first);
+        ADD_FAILURE() << "the data folder holds no file " << name.toStdString() << "; it holds: "
+                      << (names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "))).toStdString();
+        static const std::vector<std::int32_t> none;
+        return none;
+    }
+};
+
+inline StoredFiles storedFiles()
 {
-    std::map<QString, std::vector<std::int32_t>> files;
+    StoredFiles files;
     const QDir folder(dataFolderPath());
     for (const QString& name : folder.entryList(QDir::Files)) {
         QFile file(folder.filePath(name));
