@@ -1,9 +1,33 @@
-# tessarin_folder_library(<target> FOLDERS <folder>... LINKS <libs>...)
+# tessarin_precompile_headers(<target> CORE|WIDGETS [TESTS])
+# Most of the time a build spends on a source of ours goes to reading Qt's headers again (about
+# 3 s of a processor for <QWidget> alone): each target reads them once into a precompiled
+# header that every one of its sources starts from. CORE is for targets that see QtCore only,
+# WIDGETS for those that see Qt's widgets; TESTS adds GoogleTest and the tests' printers of Qt's
+# values. Off with TESSARIN_PRECOMPILED_HEADERS, which every source builds without as well.
+set(TESSARIN_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QList> <QObject> <QString> <QStringList>
+    <algorithm> <functional> <memory> <optional> <string> <vector>)
+set(TESSARIN_PCH_WIDGETS <QApplication> <QFont> <QLabel> <QPainter> <QWidget>)
+function(tessarin_precompile_headers target level)
+    if(NOT TESSARIN_PRECOMPILED_HEADERS OR NOT TARGET ${target})
+        return()
+    endif()
+    set(headers ${TESSARIN_PCH_CORE})
+    if(level STREQUAL "WIDGETS")
+        list(APPEND headers ${TESSARIN_PCH_WIDGETS})
+    endif()
+    if("TESTS" IN_LIST ARGN)
+        list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# tessarin_folder_library(<target> FOLDERS <folder>... LINKS <libs>... [PRECOMPILE CORE|WIDGETS])
 # Collects the .cpp/.h files of the given folders (relative to the calling CMakeLists) into
 # one static library. A folder that holds no source yet defines no target. Every name in
-# LINKS must be a target defined before: a misspelt one stops the configure.
+# LINKS must be a target defined before: a misspelt one stops the configure. PRECOMPILE names
+# the Qt headers its sources start from (tessarin_precompile_headers).
 function(tessarin_folder_library target)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRECOMPILE" "FOLDERS;LINKS" ${ARGN})
     set(sources "")
     set(includes "")
     foreach(folder ${ARG_FOLDERS})
@@ -21,6 +45,9 @@ function(tessarin_folder_library target)
     target_include_directories(${target} PUBLIC ${includes})
     tessarin_require_targets(${target} ${ARG_LINKS})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    if(ARG_PRECOMPILE)
+        tessarin_precompile_headers(${target} ${ARG_PRECOMPILE})
+    endif()
 endfunction()
 
 # tessarin_require_targets(<what> <names>...): stops the configure at the first name that is
