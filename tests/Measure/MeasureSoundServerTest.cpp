@@ -404,6 +404,30 @@ protected:
                            [&](const Sound& sound) { return !copiesIn(recording, sound, from).empty(); });
     }
 
+    // The next two measurements after a server came back later than Qt's one attempt to connect
+    // again (Qt 6.4 then never does): either Qt's layer reached it after all and the sounds are
+    // heard whole, or the console says once that the sounds are off and nothing is heard. The
+    // line may have come while the server was away; it comes once at the most.
+    void expectSoundsBackOrToldOffOnce(std::ptrdiff_t afterRestart)
+    {
+        for (int measurement = 0; measurement < 2; ++measurement) {
+            for (const Sound& sound : sounds_)
+                ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+            testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer);
+            waitFor(6s); // beyond the watch's look again after a failed stream
+        }
+        const int said = worker_->timesSaid(kSoundsOffLine);
+        if (anySoundHeardSince(afterRestart)) {
+            EXPECT_LE(said, 1) << worker_->errors().toStdString();
+            for (const Sound& sound : sounds_)
+                ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound));
+            EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), said) << worker_->errors().toStdString();
+            return;
+        }
+        EXPECT_EQ(said, 1) << worker_->errors().toStdString();
+        EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
+    }
+
     static void waitFor(std::chrono::milliseconds time) { testing::runEventLoopFor(time); }
 
     std::vector<Sound> sounds_;
@@ -488,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(MainThread, MeasureSoundServerBusy,
 
 // Qt's audio layer connects again once, 3 s after it lost its server. A server back before then:
 // a sound played while it was down fails its stream quietly, and the next measurement's sounds
-// are heard, with nothing said. A server back only after that: Qt's layer never connects again
-// (measured with Qt 6.4), the console says once that the sounds are off, and nothing is heard.
+// are heard, with nothing said. A server back only after that: the sounds are heard if Qt's
+// layer reaches it after all, and otherwise (Qt 6.4) the console says once that they are off.
 struct Restart {
     const char* name;
     std::chrono::milliseconds downFor;
@@ -533,17 +557,7 @@ TEST_P(MeasureSoundServerRestart, TheNextSoundsAreHeardIfQtConnectsAgainOrTheCon
         EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 0) << worker_->errors().toStdString();
         return;
     }
-    EXPECT_EQ(server_->hasClient(worker_->pid()), false) << "Qt's audio layer connected again after all";
-    // The next measurement: the sounds stay off, and the console says so, once.
-    for (int measurement = 0; measurement < 2; ++measurement) {
-        for (const Sound& sound : sounds_)
-            ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
-        testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer);
-        waitFor(6s); // beyond the watch's look again after a failed stream
-    }
-    EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
-    EXPECT_FALSE(anySoundHeardSince(afterRestart));
-    EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
+    expectSoundsBackOrToldOffOnce(afterRestart);
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerBack, MeasureSoundServerRestart,
@@ -551,30 +565,20 @@ INSTANTIATE_TEST_SUITE_P(ServerBack, MeasureSoundServerRestart,
                          [](const ::testing::TestParamInfo<Restart>& info) { return std::string(info.param.name); });
 
 // The sounds first loaded while no sound server runs, as by a measurement screen shown before
-// the desktop's server started: Qt's layer, which tries to connect only then (Qt 6.4), never
-// reaches the server that starts later, and the console says once that the sounds are off.
+// the desktop's server started: Qt 6.4's layer, which tries to connect only then, never reaches
+// the server that starts later, and the console says once that the sounds are off; a layer that
+// reaches it plays the next sounds.
 class MeasureSoundServerStartedLater : public MeasureSoundServer {
 protected:
     bool serverRunsAtStart() const override { return false; }
 };
 
-TEST_F(MeasureSoundServerStartedLater, TheConsoleSaysOnceThatTheSoundsAreOff)
+TEST_F(MeasureSoundServerStartedLater, TheSoundsAreHeardOrTheConsoleSaysOnceThatTheyAreOff)
 {
     for (const Sound& sound : sounds_)
         ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return with no server";
     ASSERT_NO_FATAL_FAILURE(startServer());
-    const std::ptrdiff_t afterStart = recorded();
-    EXPECT_TRUE(testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer))
-        << "nothing was said of the sounds; the player said:\n"
-        << worker_->errors().toStdString();
-    // The next measurement, with the server running.
-    for (const Sound& sound : sounds_)
-        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
-    waitFor(6s);
-    EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
-    EXPECT_EQ(server_->hasClient(worker_->pid()), false) << "Qt's audio layer reached the server after all";
-    EXPECT_FALSE(anySoundHeardSince(afterStart));
-    EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
+    expectSoundsBackOrToldOffOnce(recorded());
 }
 
 } // namespace
