@@ -166,8 +166,14 @@ public:
 
     void start(const PcmSound& sound) override
     {
+        const int play = playHandedOver();
         QMetaObject::invokeMethod(
-            stream_.get(), [stream = stream_.get(), sound] { stream->start(sound); }, Qt::QueuedConnection);
+            stream_.get(),
+            [stream = stream_.get(), sound, play] {
+                stream->start(sound);
+                playTakenUp(play);
+            },
+            Qt::QueuedConnection);
     }
 
 private:

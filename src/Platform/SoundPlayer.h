@@ -28,6 +28,10 @@
 //   that went away only once, a few seconds later: a play with no output goes the way of a
 //   failed stream, and SoundServerWatch.h tells on stderr when the sounds are off for the rest
 //   of the run;
+// - QAudioSink's start() also waits for good for a stream that its server stops answering, or
+//   that dies with its server while it opens: the main thread watches that every play is taken
+//   up (SoundServerWatch.h), and the end of the process leaves a sound thread stuck there behind
+//   (SoundThread.h);
 // - a sink processes events in its destructor, so a player that goes hands its stopped sink to
 //   the sound thread's event loop to delete instead of running events inside its owner's
 //   destructor.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -13,20 +14,33 @@ using namespace std::chrono_literals;
 
 // Qt's layer connects again 3 s after it saw the loss; the rest is room for a loaded machine.
 constexpr auto kLookAgainAfter = 5s;
+// A play is taken up within a few milliseconds of its hand-over, and opening its stream takes a
+// round trip to the server; the rest is room for a loaded machine.
+constexpr auto kLongestTakeUp = 5s;
 
 constexpr char kSoundsOff[] =
-    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not back in time); the sounds are off until Tessarin starts again.\n";
+    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
+    "back in time); the sounds are off until Tessarin starts again.\n";
 
-// Like Qt's connection, this is one for the whole process; only the sound thread uses it.
+// Like Qt's connection, this is one for the whole process. The look again is the sound thread's;
+// the plays are counted by both threads, and either may tell that the sounds are off.
 struct Watch {
-    bool lookingAgain = false;
-    bool toldOff = false;
+    bool lookingAgain = false; // sound thread only
+    std::atomic<bool> toldOff = false;
+    int handedOver = 0; // main thread only
+    std::atomic<int> takenUp = 0;
 };
 
 Watch& watch()
 {
     static Watch state;
     return state;
+}
+
+void tellSoundsOff()
+{
+    if (!watch().toldOff.exchange(true))
+        std::fputs(kSoundsOff, stderr);
 }
 
 } // namespace
@@ -41,11 +55,28 @@ void soundStreamFailed(std::function<bool()> tryStream)
     QTimer::singleShot(kLookAgainAfter, [tryStream = std::move(tryStream)] {
         Watch& state = watch();
         state.lookingAgain = false;
-        if (tryStream())
-            return;
-        state.toldOff = true;
-        std::fputs(kSoundsOff, stderr);
+        if (!tryStream())
+            tellSoundsOff();
     });
+}
+
+int playHandedOver()
+{
+    Watch& state = watch();
+    const int play = ++state.handedOver;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        // In the main thread, which never waits for Qt's audio layer.
+        QTimer::singleShot(kLongestTakeUp, application, [play] {
+            if (watch().takenUp.load() < play)
+                tellSoundsOff();
+        });
+    }
+    return play;
+}
+
+void playTakenUp(int play)
+{
+    watch().takenUp.store(play);
 }
 
 } // namespace tessarin::platform

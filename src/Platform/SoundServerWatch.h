@@ -1,6 +1,6 @@
 #pragma once
 // What becomes of the sounds when there is no sound server to play them: none ran when they were
-// first loaded, or the one that ran went away.
+// first loaded, the one that ran went away, or Qt's audio layer waits for good for a server.
 //
 // Qt's PulseAudio layer (Qt 6.4) holds its connection to the server for the whole process, made
 // when an audio device is first asked for. A connection that fails there is never tried again:
@@ -12,6 +12,13 @@
 // output or its stream failed, once that one attempt of Qt's is surely over, a stream is tried
 // once more; if it fails too, the sounds stay off until the program starts again, and stderr
 // says so, once for the whole run.
+//
+// Worse, Qt's sink waits for its new stream to become ready and nothing else: a server that dies
+// while the stream is being opened, or one that stops answering, leaves the sound thread waiting
+// inside QAudioSink::start() for good, with its event loop and every timer in it. So whether a
+// play was taken up is watched from the main thread: a play that the sound thread has not got
+// through a few seconds after it was handed over means that the sounds are off, and stderr says
+// so, the same once for the whole run.
 #include <functional>
 
 namespace tessarin::platform {
@@ -21,5 +28,12 @@ namespace tessarin::platform {
 // playing anything, and says whether it opened; it is called later, from the sound thread's event
 // loop, so it holds nothing of the caller.
 void soundStreamFailed(std::function<bool()> tryStream);
+
+// Called on the main thread as a play is handed to the sound thread; the number of that play,
+// which the sound thread gives to playTakenUp() once it has started the play's stream, or found
+// that it cannot. Plays are taken up in the order they were handed over.
+int playHandedOver();
+// Called in the sound thread once the play numbered `play` no longer waits for Qt's layer.
+void playTakenUp(int play);
 
 } // namespace tessarin::platform

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace tessarin::platform {
@@ -13,8 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Stopping a sink and closing its stream take a round trip to the server; the rest is room for
-// a loaded machine.
-constexpr auto kLongestEnd = 5s;
+// a loaded machine, within the second or two an operator waits for the window to go.
+constexpr auto kLongestEnd = 1s;
 
 struct SoundThreadState {
     std::unique_ptr<QThread> thread;
@@ -25,6 +26,14 @@ SoundThreadState& state()
 {
     static SoundThreadState sounds;
     return sounds;
+}
+
+// The process's end once its own objects have gone, with the status it ends with: what is
+// buffered is written, and nothing of the libraries' static teardown runs.
+void endWithoutTheAudioTeardown(int status, void*)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 // Runs inside the application object's destructor, before the objects of its thread go.
@@ -38,8 +47,12 @@ void endSoundThread()
     if (!sounds.thread->wait(QDeadlineTimer(kLongestEnd))) {
         // Qt's sink waits for good for a stream that a server that went away never confirms; a
         // thread stuck there ends with the process, and its object must not be deleted before.
+        // Nor may Qt's audio layer be torn down under it: its teardown waits for the thread's
+        // lock, or libpulse aborts on it. Registered now, after that layer was made, this end
+        // runs before the layer's teardown.
         std::fputs("tessarin: the sound thread did not end in time\n", stderr);
         (void)sounds.thread.release();
+        ::on_exit(endWithoutTheAudioTeardown, nullptr);
         return;
     }
     sounds.thread.reset();

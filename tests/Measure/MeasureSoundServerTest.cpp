@@ -218,10 +218,15 @@ public:
     // (a sanitizer's report, or Qt's, ends it with an error).
     bool quit()
     {
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
         process_.write("quit\n");
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit
-            && process_.exitCode() == 0;
+        const bool ended = process_.waitForFinished(15000);
+        quitTook_ = std::chrono::milliseconds(sinceQuit.elapsed());
+        return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
+    // How long the last quit() took to see the process end.
+    std::chrono::milliseconds quitTook() const { return quitTook_; }
 
 private:
     // The worker's command that keeps its main thread busy for `busyFor`.
@@ -246,6 +251,7 @@ private:
     QProcess process_;
     QByteArray output_;
     QByteArray errors_;
+    std::chrono::milliseconds quitTook_{};
 };
 
 // One try at hearing a sound: whether it was heard as it should be, what was heard, and whether
@@ -579,6 +585,41 @@ TEST_F(MeasureSoundServerStartedLater, TheSoundsAreHeardOrTheConsoleSaysOnceThat
         ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return with no server";
     ASSERT_NO_FATAL_FAILURE(startServer());
     expectSoundsBackOrToldOffOnce(recorded());
+}
+
+// Qt's sink waits for its new stream and nothing else: a server that stops answering as a stream
+// opens, or dies then (as one killed within 20 ms of a play can), keeps the sound thread inside
+// QAudioSink::start() for good. That costs the sounds and nothing more: the main thread, which
+// never waits there, says once that they are off, and the player ends about as soon as one whose
+// server answers, with its own status, without Qt's audio teardown, which would wait for that
+// thread and abort in libpulse.
+TEST_F(MeasureSoundServer, AServerThatStopsAnsweringAsASoundOpensCostsOnlyTheSounds)
+{
+    // How long a player that played a sound takes to end, on this machine now.
+    SoundWorker unhurried(server_->clientEnvironment(QProcessEnvironment::systemEnvironment()));
+    ASSERT_TRUE(unhurried.started());
+    ASSERT_TRUE(unhurried.play(sound(0)));
+    waitFor(1s);
+    ASSERT_TRUE(unhurried.quit()) << unhurried.errors().toStdString();
+    ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
+
+    server_->stopAnswering();
+    ASSERT_TRUE(worker_->play(sound(2))) << "play() did not return with the server hanging";
+    EXPECT_TRUE(testing::waitUntil([&] { return worker_->timesSaid(kSoundsOffLine) > 0; }, kLongestAnswer))
+        << "nothing was said of the sounds; the player said:\n"
+        << worker_->errors().toStdString();
+    for (const Sound& sound : sounds_)
+        ASSERT_TRUE(worker_->play(sound)) << sound.key << ": play() did not return";
+    waitFor(6s);
+    EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+
+    // The old end waited 5 s for the thread and then aborted. The quit may take 2 s at the most:
+    // the second the thread is given, and as much again for a loaded machine.
+    EXPECT_TRUE(worker_->quit()) << "the player did not end well:\n" << worker_->errors().toStdString();
+    EXPECT_LT(worker_->quitTook(), unhurried.quitTook() + 2s)
+        << "a player whose server answers ended in " << unhurried.quitTook().count() << " ms";
+    worker_.reset();
+    server_->answerAgain();
 }
 
 } // namespace

@@ -170,6 +170,18 @@ void PulseAudioServer::kill()
     end(daemon_);
 }
 
+void PulseAudioServer::stopAnswering()
+{
+    if (daemon_.state() != QProcess::NotRunning)
+        ::kill(pid_t(daemon_.processId()), SIGSTOP);
+}
+
+void PulseAudioServer::answerAgain()
+{
+    if (daemon_.state() != QProcess::NotRunning)
+        ::kill(pid_t(daemon_.processId()), SIGCONT);
+}
+
 std::optional<QString> PulseAudioServer::pactl(const QStringList& arguments)
 {
     QProcess tool;

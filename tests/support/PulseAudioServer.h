@@ -35,6 +35,10 @@ public:
     bool start();
     // Kills the daemon as a crash does (SIGKILL): its clients lose it, its socket stays behind.
     void kill();
+    // Stops the daemon (SIGSTOP) as a server that hangs: its socket takes what a client sends,
+    // and nothing is answered until answerAgain() (SIGCONT).
+    void stopAnswering();
+    void answerAgain();
     QString failure() const { return failure_; }
 
     // The address a client is sent here by, as PULSE_SERVER takes it.
