@@ -363,6 +363,19 @@ protected:
         EXPECT_TRUE(measureTimeRecorded());
     }
 
+    // Back's question answered Save Again, after a discard that failed: the recording is stored
+    // whole, the result tab opens on it, and nothing else of the person's changed.
+    void saveAgainFromBack(MeasureViewController& measure, const std::vector<sim::SensorPacket>& sent)
+    {
+        alerts.answer(0); // Save Again
+        measure.btnBack()->click();
+        EXPECT_EQ(alerts.shown().size(), 4u);
+        EXPECT_FALSE(measure.isSavePending());
+        EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
+        expectStoredWhole(sent);
+        earlier.expectAsTheyWere();
+    }
+
     // The recording run until only its interval file is stored, on the disk described above.
     MeasureViewController& halfSavedRecording(SensorSimulator& sensor)
     {
@@ -510,13 +523,7 @@ TEST_F(MeasureHalfSavedTest, AFileThatCannotBeRemovedIsNamedAndTheRecordingStays
 
     ASSERT_TRUE(disk->setReadOnly(false));
     ASSERT_TRUE(disk->grow(kRoomMade));
-    alerts.answer(0);
-    measure.btnBack()->click();
-    EXPECT_EQ(alerts.shown().size(), 4u);
-    EXPECT_FALSE(measure.isSavePending());
-    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
-    expectStoredWhole(sent);
-    earlier.expectAsTheyWere();
+    saveAgainFromBack(measure, sent);
 }
 
 // Both files stored and the measurement time refused, so the recording waits whole. The
@@ -551,13 +558,7 @@ TEST_F(MeasureHalfSavedTest, AHalfFailedDiscardThenSaveAgainStoresTheRecordingWh
     earlier.expectAsTheyWere();
 
     ASSERT_TRUE(table.drop());
-    alerts.answer(0); // Save Again
-    measure.btnBack()->click();
-    EXPECT_EQ(alerts.shown().size(), 4u);
-    EXPECT_FALSE(measure.isSavePending());
-    EXPECT_EQ(selectedTabs, std::vector<QString>{QStringLiteral("apgResultTab")});
-    expectStoredWhole(sent);
-    earlier.expectAsTheyWere();
+    saveAgainFromBack(measure, sent);
 }
 
 // The person's measurement time is the last part of the save: refused by the database, it is
