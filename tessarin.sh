@@ -62,8 +62,24 @@ make_test_locale() {
 # screens and the pages. They run once more in zones whose clocks change (the Americas west of
 # UTC, Europe east of it); a test that needs another zone sets it itself (TimeZoneScope.h).
 DATE_TESTS='^(PPGResultInfoTest|ExcelBackupName|ResultPrintTest|HistoryRecordingsTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
-run_date_tests() {   # zone
-    TZ="$1" ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" -R "$DATE_TESTS"
+
+# One run of the tests, its output kept in a log beside the build. What a failed test printed is
+# said again at the very end, where a reader of only the last lines of the output still sees it.
+FAILURES="build/sanitize/failures.log"
+run_tests() {   # label, ctest arguments...
+    local label="$1" log="build/sanitize/tests-$1.log"
+    shift
+    if ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" "$@" 2>&1 | tee "$log"; then
+        return 0
+    fi
+    {
+        echo "=== Failed in the run $label:"
+        # A failed test's lines run from its result line to the next line ctest prints of its own.
+        awk '/Test +#[0-9]+: .*\*\*\*/ { keep = 1; print; next }
+             /^ +Start +[0-9]+: |^ *[0-9]+\/[0-9]+ Test +#|^[0-9]+% tests passed/ { keep = 0 }
+             keep' "$log"
+    } >> "$FAILURES"
+    return 1
 }
 
 case "${1:-}" in
@@ -79,12 +95,16 @@ case "${1:-}" in
         cmake --build build/sanitize -j "$(jobs)"
         make_test_locale
         export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+        rm -f "$FAILURES"
         failed=0
-        ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" || failed=1
+        run_tests UTC || failed=1
         # Again where users live: east of UTC, with a decimal comma and German system messages.
-        TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" || failed=1
-        run_date_tests America/Los_Angeles || failed=1
-        run_date_tests Europe/Berlin || failed=1
+        TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 run_tests Seoul-German || failed=1
+        TZ=America/Los_Angeles run_tests dates-Los_Angeles -R "$DATE_TESTS" || failed=1
+        TZ=Europe/Berlin run_tests dates-Berlin -R "$DATE_TESTS" || failed=1
+        if [ -e "$FAILURES" ]; then
+            cat "$FAILURES"
+        fi
         exit "$failed"
         ;;
     *)
