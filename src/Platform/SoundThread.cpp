@@ -29,7 +29,7 @@ SoundThreadState& state()
 }
 
 // The process's end once its own objects have gone, with the status it ends with: what is
-// buffered is written, and nothing of the libraries' static teardown runs.
+// buffered is written, and nothing of the static teardown runs, the libraries' or ours.
 void endWithoutTheAudioTeardown(int status, void*)
 {
     std::fflush(nullptr);
@@ -44,18 +44,22 @@ void endSoundThread()
     if (!sounds.thread)
         return;
     sounds.thread->quit();
-    if (!sounds.thread->wait(QDeadlineTimer(kLongestEnd))) {
+    if (sounds.thread->wait(QDeadlineTimer(kLongestEnd))) {
+        sounds.thread.reset();
+    } else {
         // Qt's sink waits for good for a stream that a server that went away never confirms; a
         // thread stuck there ends with the process, and its object must not be deleted before.
-        // Nor may Qt's audio layer be torn down under it: its teardown waits for the thread's
-        // lock, or libpulse aborts on it. Registered now, after that layer was made, this end
-        // runs before the layer's teardown.
         std::fputs("tessarin: the sound thread did not end in time\n", stderr);
         (void)sounds.thread.release();
-        ::on_exit(endWithoutTheAudioTeardown, nullptr);
-        return;
     }
-    sounds.thread.reset();
+    // Qt's audio layer is torn down with the process's statics, and that teardown is not safe:
+    // under a thread still stuck in it, it waits for the thread's lock or libpulse aborts on
+    // it, and even once every sink has gone libpulse now and then aborts as it frees its main
+    // loop ("Assertion 'm->io_events_please_scan == 0' failed"), seen after a server restart.
+    // Nothing of the program waits for the statics' teardown (its settings and files are
+    // written as they change), so the process ends without it: registered now, after that layer
+    // was made, this end runs before the layer's teardown.
+    ::on_exit(endWithoutTheAudioTeardown, nullptr);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 // The thread starts at its first use, once an application object exists, and ends when that
 // application object goes: a sink still open then is stopped in the thread and deleted there. A
 // thread that Qt's layer keeps waiting for a server (SoundServerWatch.h) is left behind after a
-// second: the process then ends with its status once its own objects have gone, without the
-// audio layer's teardown.
+// second. Either way the process then ends with its status once its own objects have gone,
+// without the audio layer's teardown, which libpulse may abort in.
 #include <QThread>
 
 namespace tessarin::platform {

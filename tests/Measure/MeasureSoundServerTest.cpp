@@ -214,8 +214,9 @@ public:
         return errors_;
     }
 
-    // Asks it to end; false when it is still running after a bounded wait, or did not end well
-    // (a sanitizer's report, or Qt's, ends it with an error).
+    // Asks it to end; false when it is still running after a bounded wait, or did not end well:
+    // a sanitizer's report, or Qt's, ends it with an error, and a player that went through Qt's
+    // audio teardown went where libpulse may abort (now and then after a server restart).
     bool quit()
     {
         QElapsedTimer sinceQuit;
@@ -223,7 +224,8 @@ public:
         process_.write("quit\n");
         const bool ended = process_.waitForFinished(15000);
         quitTook_ = std::chrono::milliseconds(sinceQuit.elapsed());
-        return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+        return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0
+            && timesSaid("the static teardown ran") == 0;
     }
     // How long the last quit() took to see the process end.
     std::chrono::milliseconds quitTook() const { return quitTook_; }

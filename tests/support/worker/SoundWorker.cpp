@@ -11,7 +11,8 @@
 //   quit           ends the process (so does the end of stdin)
 //
 // stdout carries only the lines above; what the sound layer says goes to stderr, as in the
-// program.
+// program. So does "the static teardown ran", at the very end of a process that went through
+// the statics' teardown, Qt's audio layer's with it, which the sound layer skips.
 #include "SoundPlayer.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -78,10 +80,17 @@ private:
     std::map<QByteArray, std::unique_ptr<SoundPlayer>> players_;
 };
 
+// Registered before anything else, so it runs after every other static's teardown.
+void sayTheStaticTeardownRan()
+{
+    std::fputs("the static teardown ran\n", stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::atexit(sayTheStaticTeardownRan);
     QCoreApplication app(argc, argv);
     Commands commands;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
