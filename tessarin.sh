@@ -47,7 +47,8 @@ make_test_locale() {
     if [ ! -e "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
         mkdir -p "$folder"
         # localedef's status counts warnings too; what matters is whether the locale is there.
-        localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" || true
+        # It reads the compressed character map through gzip, which fails without a stdin.
+        localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" < /dev/null || true
         if [ ! -e "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
             echo "tessarin.sh: could not make the locale de_DE.UTF-8 under $folder" >&2
             return 1
