@@ -36,6 +36,8 @@ constexpr const char* kSoundKeys[] = {"st_audio_ready_effect", "st_audio_start_e
 constexpr char kSoundsOffLine[] =
     "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
     "back in time); the sounds are off until Tessarin starts again.";
+// What the player says at the end of the statics' teardown, which Qt's audio layer's is part of.
+constexpr char kStaticTeardownLine[] = "the static teardown ran";
 
 // A stream's first milliseconds can land in what the recorder has already been sent (the
 // server mixes a new stream in from the moment it arrives): a copy is found by a stretch a
@@ -225,7 +227,7 @@ public:
         const bool ended = process_.waitForFinished(15000);
         quitTook_ = std::chrono::milliseconds(sinceQuit.elapsed());
         return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0
-            && timesSaid("the static teardown ran") == 0;
+            && timesSaid(kStaticTeardownLine) == 0;
     }
     // How long the last quit() took to see the process end.
     std::chrono::milliseconds quitTook() const { return quitTook_; }
