@@ -5,6 +5,7 @@
 #include "Localize.h"
 #include "NamedImage.h"
 #include "PPGResultInfo.h"
+#include "SvgPicture.h"
 #include "TextComposition.h"
 #include "TextFitting.h"
 #include "UserInfo.h"
@@ -13,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 
@@ -201,9 +201,8 @@ void ReportPageFrame::drawImage(QPainter& painter, const QString& imageName, con
         return;
     const QRectF target = paintRect(box);
     if (path.endsWith(QLatin1String(".svg"))) {
-        QSvgRenderer renderer(path);
-        if (renderer.isValid())
-            renderer.render(&painter, target);
+        // Its words drawn as text, so that they read back from the PDF.
+        SvgPicture::fromFile(path).render(painter, target);
         return;
     }
     const QImage image(path);

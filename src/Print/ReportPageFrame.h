@@ -124,7 +124,8 @@ public:
     const SetInfo& settings() const { return *settings_; }
 
 protected:
-    // The image named `imageName` over the whole frame; nothing when there is none.
+    // The image named `imageName` over the whole frame; nothing when there is none. An SVG
+    // image is drawn with its words as text (SvgPicture.h).
     void drawBackground(QPainter& painter, const QString& imageName) const;
     // An image scaled into the box; nothing when there is none.
     void drawImage(QPainter& painter, const QString& imageName, const PageBox& box) const;

@@ -6,8 +6,7 @@
 #include "HistoryPrintView.h"
 #include "NamedImage.h"
 #include "PrintTestSupport.h"
-
-#include <QSvgRenderer>
+#include "SvgPicture.h"
 
 #include <vector>
 
@@ -27,16 +26,17 @@ struct Caption {
     QRect ink;   // reference units
 };
 
-// The background on the reference page, one pixel a unit; `area` limits what is drawn.
+// The background on the reference page as the pages draw it, one pixel a unit; `area`
+// limits what is drawn.
 QImage render(const QString& svg, const QRectF& area = QRectF(0, 0, 1240, 1754))
 {
-    QSvgRenderer renderer(svg.toUtf8());
-    EXPECT_TRUE(renderer.isValid());
-    renderer.setViewBox(area);
+    const SvgPicture picture(svg.toUtf8());
+    EXPECT_TRUE(picture.isValid());
     QImage image(area.size().toSize(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    renderer.render(&painter);
+    painter.translate(-area.topLeft());
+    picture.render(painter, QRectF(0, 0, 1240, 1754));
     return image;
 }
 

@@ -2,11 +2,16 @@
 // the page draws (names, values, the string tables' texts, a typed note) comes out of
 // pdftotext as itself, none lost and none a lookalike. With the installed CJK faces a page
 // read back "⾼橋" where it shows "高橋" (CjkRadicals.h), and the Japanese cut names the
-// glyphs of "・" and "～" after U+2027 and U+301C.
+// glyphs of "・" and "～" after U+2027 and U+301C. What the report backgrounds print reads back
+// too, as their templates and the string tables spell it: QSvgRenderer draws an SVG's words as
+// outlines, which left a report's title and labels out of its text.
 #include "ChosenPaper.h"
 #include "CjkRadicals.h"
 #include "PageTextRecording.h"
 #include "PdfText.h"
+#include "ReportTemplates.h"
+
+#include <QRegularExpression>
 
 #include <map>
 
@@ -135,6 +140,44 @@ TEST_F(PageTextTest, BothCharactersOfAGlyphTheCutsShareReadBackAsThemselves)
         printOn(*page, kA4, QStringLiteral("shared-glyphs-%1.pdf").arg(QLatin1String(l.code)));
         const QString told = differences(drawn, pdfText(lastPdf));
         EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    }
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+TEST_F(PageTextTest, EveryWordOfAReportBackgroundReadsBack)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (const Language& l : kLanguages) {
+        for (const char* kind : {"apg", "hrv"}) {
+            SCOPED_TRACE(std::string(kind) + " in " + l.code);
+            useLanguage(l.language);
+            QStringList expected;
+            for (const TemplateText& text : templateTexts(QStringLiteral("print_%1").arg(QLatin1String(kind)), tableCode(l.language)))
+                expected.append(text.words);
+            ASSERT_GT(expected.size(), 20);
+            auto page = makePageOf(QLatin1String(kind), printedPerson());
+            printOn(*page, kA4, QStringLiteral("background-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(l.code)));
+            const QString read = pdfText(lastPdf);
+            // Every title, label and caption whole, in the characters printed: a caption set
+            // in two lines reads back as its two lines, one after the other.
+            const QString readWords = withoutSpaces(read);
+            for (const QString& text : expected)
+                EXPECT_TRUE(readWords.contains(withoutSpaces(text))) << "\"" << text.toStdString() << "\"\nread back:\n"
+                                                                     << read.toStdString();
+            // Every axis value as often as the page prints it, each a word of its own.
+            std::map<QString, int> printedValues;
+            for (const QString& text : expected)
+                if (number.match(text).hasMatch())
+                    ++printedValues[text];
+            ASSERT_FALSE(printedValues.empty());
+            const QStringList readBack = read.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const auto& [value, count] : printedValues)
+                EXPECT_GE(readBack.count(value), count) << "axis value " << value.toStdString();
+        }
     }
 }
 

@@ -203,8 +203,8 @@ struct PdfWord {
     QRectF box;   // points, top-left origin
 };
 
-// The words of the PDF's one page as poppler reads them: the texts the page draws. The
-// background's words are drawn as outlines and are not among them.
+// The words of the PDF's one page as poppler reads them: the texts the page draws, its
+// background's words among them.
 inline QList<PdfWord> pdfWords(const QString& path)
 {
     QProcess process;
