@@ -1,12 +1,15 @@
 // The page backgrounds of every language as the pages draw them: no caption puts ink into a
-// box the page fills (header values, graphs, bars, values, comment, notice, footer), and two
-// captions side by side on one row keep more than a word space apart.
+// box the page fills (header values, graphs, bars, values, comment, notice, footer), two
+// captions side by side on one row keep more than a word space apart, and each caption keeps
+// within the room its template gives it, in the fonts the page draws it with.
 #include "APGReportPrintView.h"
 #include "HRVReportPrintView.h"
 #include "HistoryPrintView.h"
 #include "NamedImage.h"
 #include "PrintTestSupport.h"
+#include "ReportTemplates.h"
 #include "SvgPicture.h"
+#include "ViewDrawing.h"
 
 #include <vector>
 
@@ -170,6 +173,50 @@ TEST_F(PrintTest, NoCaptionOfABackgroundReachesIntoABoxOrItsNeighbour)
                         << "\"" << found[i].text.toStdString() << "\" and \"" << found[j].text.toStdString()
                         << "\" are " << gap << " units apart";
                 }
+        }
+    }
+}
+
+// How wide the page draws `caption`, in the picture's units: in its family, weight and size,
+// unshaped, as every text of a page.
+double drawnWidth(const SvgCaption& caption)
+{
+    QImage sheet(1, 1, QImage::Format_ARGB32);
+    sheet.setDotsPerMeterX(2835);
+    sheet.setDotsPerMeterY(2835);
+    constexpr double kMeasured = 100;
+    const QFont font = view::viewFont(&sheet, kMeasured, caption.families.value(0), caption.weight);
+    return QFontMetricsF(font, &sheet).horizontalAdvance(caption.text) * caption.size / kMeasured;
+}
+
+TEST_F(PrintTest, EveryCaptionOfAReportBackgroundKeepsWithinItsRoom)
+{
+    for (LanguageType language : {LanguageType::KOREAN, LanguageType::ENGLISH, LanguageType::CHINESE,
+                                  LanguageType::JAPANESE, LanguageType::GERMANY}) {
+        useLanguage(language);
+        for (const char* page : {"print_apg", "print_hrv"}) {
+            SCOPED_TRACE(std::string(page) + " in " + tableCode(language).toStdString());
+            const SvgPicture picture = SvgPicture::fromFile(view::imagePath(localized(QLatin1String(page))));
+            ASSERT_TRUE(picture.isValid());
+            const std::vector<SvgCaption>& drawn = picture.captions();
+            std::size_t next = 0;
+            // The build sets a caption as it is or in two lines, in the template's order.
+            for (const TemplateText& text : templateTexts(QLatin1String(page), tableCode(language))) {
+                ASSERT_LT(next, drawn.size()) << "\"" << text.words.toStdString() << "\" is not drawn";
+                std::size_t lines = 1;
+                if (drawn[next].text != text.words) {
+                    ASSERT_LT(next + 1, drawn.size());
+                    const QString first = drawn[next].text;
+                    const QString second = drawn[next + 1].text;
+                    ASSERT_TRUE(first + u' ' + second == text.words || first + second == text.words)
+                        << "\"" << text.words.toStdString() << "\" is drawn as \"" << first.toStdString() << "\"";
+                    lines = 2;
+                }
+                for (std::size_t i = next; text.room && i < next + lines; ++i)
+                    EXPECT_LE(drawnWidth(drawn[i]), *text.room) << drawn[i].text.toStdString() << " at " << drawn[i].size;
+                next += lines;
+            }
+            EXPECT_EQ(next, drawn.size());
         }
     }
 }

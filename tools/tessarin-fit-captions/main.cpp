@@ -70,6 +70,9 @@ public:
         QFont font(family);
         font.setPixelSize(kMeasureSize);
         font.setHintingPreference(QFont::PreferNoHinting);
+        // Unshaped, as the pages draw their captions (src/Print/SvgPicture.h): without the
+        // kerning of shaped text a Latin caption runs up to about 1% wider.
+        font.setStyleStrategy(QFont::PreferNoShaping);
         const QString weight = inherited(text, QStringLiteral("font-weight"));
         if (weight == QLatin1String("bold"))
             font.setWeight(QFont::Bold);
