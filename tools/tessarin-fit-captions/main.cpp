@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -168,6 +169,9 @@ void fit(QDomElement text)
 
 int main(int argc, char** argv)
 {
+    // The document keeps its attributes in a hash: with a seed of its own for each run, every
+    // build would write them in another order.
+    QHashSeed::setDeterministicGlobalSeed();
     // Fonts need a platform, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
