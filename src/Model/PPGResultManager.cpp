@@ -187,7 +187,7 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
         if (failure == EEXIST)
             continue;
         if (failure != 0) {
-            reportSaveError(intervalName + QStringLiteral(": ") + systemErrorText(failure), error);
+            reportSaveError(intervalName + QStringLiteral(": ") + fileWriteErrorText(failure), error);
             return stored;
         }
         if (stored.files == Files::None)
@@ -198,7 +198,7 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
         if (failure == EEXIST)
             continue;
         if (failure != 0) {
-            reportSaveError(pulseName + QStringLiteral(": ") + systemErrorText(failure), error);
+            reportSaveError(pulseName + QStringLiteral(": ") + fileWriteErrorText(failure), error);
             return stored;
         }
         consoleLine("File Saved OK");

@@ -69,10 +69,11 @@ public:
     // link, a folder, whatever is there) moves the recording to the next index, both files
     // together; an interval file stored before is moved along. A recording that holds its
     // interval file stores only its pulse file, beside it. On failure `error` (when given) says
-    // why, as the console's error line does: the file's name and the system's reason, or the
-    // data folder's when it cannot be listed. Refused with nothing written: more samples asked
-    // for than either stream holds, or a person not stored yet (number below 1), whose files
-    // every other unstored person would share.
+    // why, as the console's error line does: the file's name and the system's reason (or that
+    // no temporary name beside it was free), or the data folder's when it cannot be listed.
+    // Refused with nothing written: more samples asked for than either stream holds, or a
+    // person not stored yet (number below 1), whose files every other unstored person would
+    // share.
     [[nodiscard]] StoredRecording saveRecording(const UserInfo& person, const RecordingSamples& samples,
                                                 StoredRecording stored = {}, QString* error = nullptr);
     // Takes back what of the recording is stored, the pulse file first, and gives back what is

@@ -1,5 +1,6 @@
 #include "PPGResultManager.h"
 
+#include "AtomicFile.h"
 #include "Console.h"
 #include "ModelTestCase.h"
 #include "SampleFile.h"
@@ -192,6 +193,44 @@ TEST_F(PPGResultManagerTest, ASaveAgainStoresThePulseFileBesideTheIntervalFileIt
         QStringList expected{"a22500b7c20240305d0910e1f.ptg", stored.intervalFile(), stored.pulseFile};
         if (pulseNameTaken)
             expected << "a22500b7c20240305d0910e2f.ptg";
+        expected.sort();
+        EXPECT_EQ(folderNames(), expected);
+    }
+}
+
+// Every temporary name beside one of the recording's files is taken (the test fixes the
+// names' digits): the save stops at that file and says why. Its name is free, so the recording
+// never moves on to another index for it.
+TEST_F(PPGResultManagerTest, NoTemporaryNameLeftStopsTheSaveAtThatFileAndSaysSo)
+{
+    using Files = StoredRecording::Files;
+    struct Case {
+        const char* file;   // whose temporary names are taken
+        Files left;
+    };
+    const std::vector<std::int32_t> pulse = counting(10), intervals = counting(900);
+    const auto systemDigits = qScopeGuard([] { useTemporaryNameDigits({}); });
+    for (const Case c : {Case{"a22500b7c20240305d0910e3f.int", Files::None}, Case{"a22500b7c20240305d0910e3f.ptg", Files::IntervalOnly}}) {
+        SCOPED_TRACE(c.file);
+        useTemporaryNameDigits({});
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        for (const char* name : {"a22500b7c20240304d0800e1f.ptg", "a22500b7c20240304d0800e1f.int", "a22500b7c20240304d0900e2f.ptg"})
+            ASSERT_TRUE(put(name));
+        ASSERT_TRUE(put(QStringLiteral(".tmp-%1.ABC").arg(QLatin1String(c.file)), "another write's"));
+        QStringList expected = folderNames();
+        useTemporaryNameDigits([] { return quint64(0xABC); });
+
+        ConsoleCapture console;
+        QString reason;
+        const StoredRecording stored = store.saveRecording(person(7), {pulse, intervals, 22500, kMarch5}, {}, &reason);
+        EXPECT_EQ(stored.files, c.left);
+        EXPECT_EQ(reason, QLatin1String(c.file) + QStringLiteral(": no temporary name beside the file is free"));
+        EXPECT_TRUE(console.text().ends_with("File Saved Error\n")) << console.text();
+        if (c.left == Files::IntervalOnly) {
+            EXPECT_EQ(stored.pulseFile, QLatin1String(c.file));
+            expected << stored.intervalFile();
+            EXPECT_EQ(readFile(inData(stored.intervalFile())), encodeSamples(intervals));
+        }
         expected.sort();
         EXPECT_EQ(folderNames(), expected);
     }
