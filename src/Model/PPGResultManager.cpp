@@ -98,15 +98,12 @@ bool isPlainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-// What loadResultList gives, or nothing (with the reason) when the folder cannot be listed.
-std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QString& extension, QString* reason)
+// What loadResultList gives of the folder's entries.
+PPGResultList personFiles(const std::vector<FolderEntry>& entries, const UserInfo& person, const QString& extension)
 {
-    const auto entries = listFolder(dataFolderPath(), reason);
-    if (!entries)
-        return std::nullopt;
     PPGResultList results;
     const QString marker = PPGResultInfo::personMarker(person.userNO);
-    for (const FolderEntry& entry : *entries) {
+    for (const FolderEntry& entry : entries) {
         if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
             || !entry.name.contains(marker) || !entry.name.contains(extension))
             continue;
@@ -118,6 +115,25 @@ std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QStri
     }
     sortNewestFirst(results);
     return results;
+}
+
+// What loadResultList gives, or nothing (with the reason) when the folder cannot be listed.
+std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QString& extension, QString* reason)
+{
+    const auto entries = listFolder(dataFolderPath(), reason);
+    if (!entries)
+        return std::nullopt;
+    return personFiles(*entries, person, extension);
+}
+
+// A name is taken only by an entry that has it, and every name of the person holds the person
+// marker: a save refused more names than there are such entries meets a file system that
+// calls free names taken, and would go on to the last index.
+std::int64_t namesThatCanBeTaken(const std::vector<FolderEntry>& entries, const UserInfo& person)
+{
+    const QString marker = PPGResultInfo::personMarker(person.userNO);
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const FolderEntry& entry) { return entry.name.contains(marker); });
 }
 
 // The index a new recording of the person starts from: one more than the highest running
@@ -155,23 +171,28 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
     }
     if (!isSampleCount(samples.count, samples.pulse, error) || !isSampleCount(samples.count, samples.intervals, error))
         return stored;
-    std::int64_t index = 0;
-    if (stored.files == Files::None) {
-        QString reason;
-        const auto pulseFiles = listPersonFiles(person, QStringLiteral("ptg"), &reason);
-        if (!pulseFiles) {
-            reportSaveError(reason, error);
-            return stored;
-        }
-        index = firstFreeIndex(*pulseFiles);
-    } else {
-        index = PPGResultInfo(stored.pulseFile).resultIndex;
+    QString reason;
+    const auto entries = listFolder(dataFolderPath(), &reason);
+    if (!entries) {
+        reportSaveError(reason, error);
+        return stored;
     }
+    std::int64_t index = stored.files == Files::None ? firstFreeIndex(personFiles(*entries, person, QStringLiteral("ptg")))
+                                                     : PPGResultInfo(stored.pulseFile).resultIndex;
+    const std::int64_t mostTaken = namesThatCanBeTaken(*entries, person);
     const auto count = std::size_t(samples.count);
     const QByteArray pulseBytes = encodeSamples(samples.pulse.first(count));
     const QByteArray intervalBytes = encodeSamples(samples.intervals.first(count));
     const QString folder = dataFolderPath() + QLatin1Char('/');
-    for (;; ++index) {
+    for (std::int64_t taken = 0;; ++index, ++taken) {
+        if (taken > mostTaken) {
+            reportSaveError(QStringLiteral("no free name found: %1 names in a row were refused as taken, though the "
+                                           "data folder holds only %2 of the person's")
+                                .arg(taken)
+                                .arg(mostTaken),
+                            error);
+            return stored;
+        }
         if (index < 1 || index == kLastIndex) {
             reportSaveError(QStringLiteral("no index is left for a new measurement of the person"), error);
             return stored;

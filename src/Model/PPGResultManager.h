@@ -68,12 +68,13 @@ public:
     // person's listed pulse files. No file is ever replaced: a name that is taken (by a file, a
     // link, a folder, whatever is there) moves the recording to the next index, both files
     // together; an interval file stored before is moved along. A recording that holds its
-    // interval file stores only its pulse file, beside it. On failure `error` (when given) says
-    // why, as the console's error line does: the file's name and the system's reason (or that
-    // no temporary name beside it was free), or the data folder's when it cannot be listed.
-    // Refused with nothing written: more samples asked for than either stream holds, or a
-    // person not stored yet (number below 1), whose files every other unstored person would
-    // share.
+    // interval file stores only its pulse file, beside it. A name is taken only by an entry
+    // that has it: a file system that calls more names taken than the folder holds of the
+    // person ends the save, saying so. On failure `error` (when given) says why, as the
+    // console's error line does: the file's name and the system's reason (or that no temporary
+    // name beside it was free), or the data folder's when it cannot be listed. Refused with
+    // nothing written: more samples asked for than either stream holds, or a person not stored
+    // yet (number below 1), whose files every other unstored person would share.
     [[nodiscard]] StoredRecording saveRecording(const UserInfo& person, const RecordingSamples& samples,
                                                 StoredRecording stored = {}, QString* error = nullptr);
     // Takes back what of the recording is stored, the pulse file first, and gives back what is
