@@ -8,6 +8,7 @@
 #include "UserInfo.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -146,7 +147,44 @@ std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
     return highest == kLastIndex ? kLastIndex : highest + 1;
 }
 
+// An interval file's name exactly as a save makes it (PPGResultInfo::sampleFileName).
+bool isIntervalFileName(const QString& name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^a(0|[1-9][0-9]*)b[1-9][0-9]*c[0-9]{8}d[0-9]{4}e(0|[1-9][0-9]*)f\\.int$"));
+    return form.match(name).hasMatch();
+}
+
 } // namespace
+
+int removeIntervalFilesWithoutPulseFile(const QString& folder)
+{
+    std::error_code error;
+    fs::directory_iterator entries(toPath(folder), error);
+    int removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        std::error_code typeError;
+        if (!isIntervalFileName(fromPath(entries->path().filename()))
+            || entries->symlink_status(typeError).type() != fs::file_type::regular)
+            continue;
+        // Whatever has the pulse file's name, even a link or a folder, keeps the interval file.
+        fs::path pulse = entries->path();
+        pulse.replace_extension(".ptg");
+        std::error_code pulseError;
+        if (fs::symlink_status(pulse, pulseError).type() != fs::file_type::not_found)
+            continue;
+        const char* path = entries->path().c_str();
+        if (const int failure = removeFileDurably(fromPath(entries->path()))) {
+            std::fprintf(stderr, "could not remove %s, an interval file without its pulse file: %s\n", path,
+                         qPrintable(systemErrorText(failure)));
+            continue;
+        }
+        ++removed;
+        std::fprintf(stderr, "removed %s, an interval file without its pulse file, left by an interrupted save or "
+                             "discard\n", path);
+    }
+    return removed;
+}
 
 PPGResultManager& PPGResultManager::shared()
 {

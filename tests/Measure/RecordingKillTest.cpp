@@ -6,11 +6,14 @@
 // a file and every N, until the step ends by itself. The steps: a save; a save where the file
 // system refuses RENAME_NOREPLACE (the injected EINVAL that NFS gives); a save again after a
 // full disk stored the interval file alone; a discard of that; a save again and a discard
-// after the database refused the measurement time, with both files stored. Besides, SIGTERM
-// while a recording waits, and a file system that calls every name taken.
+// after the database refused the measurement time, with both files stored. After each kill the
+// next start's preparation of the stores runs, and leaves nothing of a recording that is not
+// whole. Besides, SIGTERM while a recording waits, and a file system that calls every name
+// taken.
 #include "EarlierFiles.h"
 #include "RefusingPeopleTable.h"
 #include "SmallTmpfs.h"
+#include "StderrCapture.h"
 #include "StoreWorkerProcess.h"
 #include "worker/WorkerRecording.h"
 
@@ -18,6 +21,7 @@
 #include "DataFolder.h"
 #include "PPGResultManager.h"
 #include "SampleFile.h"
+#include "StartupWork.h"
 #include "UserInfo.h"
 #include "UserManager.h"
 
@@ -27,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,6 +172,39 @@ protected:
         }
     }
 
+    // The next start's preparation of the stores: it removes the interval file of a recording
+    // that is not whole, and the one a cut save left before, naming each; every other file of
+    // the person stays as it was, and nothing else is left in the folder.
+    void expectTheNextStartToLeaveOnlyWholeRecordings()
+    {
+        const bool whole = recordingIsListed();
+        QStringList removed{kLeftByACutSave};
+        if (!whole && intervalFileIsThere())
+            removed << kRecordingIntervals;
+        std::string told;
+        {
+            testing::StderrCapture errors;
+            ConsoleCapture quiet;
+            UserManager people(databasePath());
+            prepareStores(people);
+            told = errors.text();
+        }
+        earlier_.expectAsTheyWere();
+        QStringList expected;
+        for (const auto& [name, bytes] : earlier_.files)
+            expected << name;
+        if (whole)
+            expected << kRecordingPulse << kRecordingIntervals;
+        expected.sort();
+        EXPECT_EQ(QDir(dataFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                   QDir::Name),
+                  expected);
+        for (const QString& name : removed)
+            EXPECT_THAT(told, ::testing::HasSubstr("removed " + QDir(dataFolderPath()).filePath(name).toStdString()
+                                                   + ", an interval file without its pulse file, left by an "
+                                                     "interrupted save or discard\n"));
+    }
+
     bool recordingIsListed() const { return QFileInfo::exists(QDir(dataFolderPath()).filePath(kRecordingPulse)); }
     bool intervalFileIsThere() const
     {
@@ -294,6 +332,9 @@ TEST_P(RecordingKillTest, AKillAtAnyFileCallLeavesOnlyWholeRecordingsListed)
                 return;
             if (!run.ended) {
                 ++kills;
+                expectTheNextStartToLeaveOnlyWholeRecordings();
+                if (HasFailure())
+                    return;
                 continue;
             }
             if (GetParam().step == Step::Save) {
@@ -304,6 +345,7 @@ TEST_P(RecordingKillTest, AKillAtAnyFileCallLeavesOnlyWholeRecordingsListed)
                 EXPECT_FALSE(recordingIsListed());
                 EXPECT_FALSE(intervalFileIsThere());
             }
+            expectTheNextStartToLeaveOnlyWholeRecordings();
             break;
         }
     }
@@ -338,6 +380,7 @@ TEST_P(RecordingTerminatedTest, ATerminationWhileARecordingWaitsLeavesOnlyWholeR
     expectOnlyWholeRecordingsListed();
     // A full disk held the pulse file back; a refused time came after both files.
     EXPECT_EQ(recordingIsListed(), GetParam() == Before::RefusedTime);
+    expectTheNextStartToLeaveOnlyWholeRecordings();
 }
 
 INSTANTIATE_TEST_SUITE_P(, RecordingTerminatedTest, ::testing::Values(Before::FullDisk, Before::RefusedTime),
