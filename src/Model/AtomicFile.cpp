@@ -13,9 +13,22 @@
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace tessarin {
 namespace {
+
+std::function<quint64()>& temporaryNameDigits()
+{
+    static std::function<quint64()> digits;
+    return digits;
+}
+
+quint64 nextTemporaryNameDigits()
+{
+    const auto& digits = temporaryNameDigits();
+    return digits ? digits() : QRandomGenerator::system()->generate64();
+}
 
 QByteArray folderOf(const QFileInfo& file)
 {
@@ -41,7 +54,7 @@ int writeTemporaryBeside(const QFileInfo& target, const QByteArray& bytes, FileA
                        + target.fileName() + QLatin1Char('.');
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        const QString digits = QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
+        const QString digits = QString::number(nextTemporaryNameDigits(), 16).toUpper();
         temporary = QFile::encodeName(stem + digits);
         // O_EXCL: never write into a file that is already there. Private from its first
         // byte: the mode is given at creation, not changed after the data is in.
@@ -51,7 +64,7 @@ int writeTemporaryBeside(const QFileInfo& target, const QByteArray& bytes, FileA
             return errno;
     }
     if (fd < 0)
-        return EEXIST; // sixteen random names taken: nothing was written
+        return kNoTemporaryNameLeft; // every name tried is taken; nothing was written
     if (access == FileAccess::OwnerOnly)
         setExactMode(fd, target.absoluteFilePath(), kOwnerOnlyFileMode);
 
@@ -84,6 +97,17 @@ int placeWithoutReplacing(const QByteArray& from, const QByteArray& to)
 
 } // namespace
 
+QString fileWriteErrorText(int failure)
+{
+    return failure == kNoTemporaryNameLeft ? QStringLiteral("no temporary name beside the file is free")
+                                           : systemErrorText(failure);
+}
+
+void useTemporaryNameDigits(std::function<quint64()> digits)
+{
+    temporaryNameDigits() = std::move(digits);
+}
+
 bool isAtomicTemporaryName(const QString& fileName)
 {
     return fileName.startsWith(QLatin1String(kAtomicTemporaryPrefix));
@@ -101,7 +125,7 @@ bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes, QSt
     }
     if (failure != 0) {
         if (error)
-            *error = systemErrorText(failure);
+            *error = fileWriteErrorText(failure);
         return false;
     }
     syncFolder(folderOf(target));

@@ -12,6 +12,9 @@
 // leftovers of a crash (once it holds the data folder, so that no other writer owns them).
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+
+#include <functional>
 
 namespace tessarin {
 
@@ -26,12 +29,19 @@ enum class FileAccess { OwnerOnly, Usual };
 [[nodiscard]] bool writeFileAtomically(const QString& targetPath, const QByteArray& bytes,
                                        QString* error = nullptr, FileAccess access = FileAccess::OwnerOnly);
 
+// What a write gives, in place of an errno, when every temporary name it tried beside the
+// target was taken: not EEXIST, which says that the target's own name is taken.
+inline constexpr int kNoTemporaryNameLeft = -1;
+
+// The words for a failure of the functions below: the system's for an errno.
+QString fileWriteErrorText(int failure);
+
 // The same for a file that must not be there yet: the move into place never replaces anything
 // of that name (a file, a link, a folder). It is renameat2(2) with RENAME_NOREPLACE, or, where
 // the file system refuses that flag (EINVAL: NFS, many FUSE file systems), link(2) and then
 // unlink(2) of the temporary name, which refuses a taken name just as well. 0 once the file is
-// there; EEXIST, with nothing written, when the name is taken; another errno when the write or
-// the move failed, with nothing of the file left.
+// there; EEXIST, with nothing written, when the name is taken; kNoTemporaryNameLeft or another
+// errno when the write or the move failed, with nothing of the file left.
 [[nodiscard]] int writeNewFileAtomically(const QString& targetPath, const QByteArray& bytes);
 
 // Gives the file `from` the name `to` of the same folder in one step, in the same way: never
@@ -47,6 +57,11 @@ enum class FileAccess { OwnerOnly, Usual };
 // failed. A full disk shows as a short write first and ENOSPC on the next call, so it goes
 // on until the system says why.
 int writeAllBytes(int fd, const QByteArray& bytes);
+
+// Where the digits of the temporary names come from: the system's random source, unless a test
+// gives a source of its own to see what a write does when every name it tries is taken; an
+// empty function gives the system's source back.
+void useTemporaryNameDigits(std::function<quint64()> digits);
 
 // The prefix of every temporary file the atomic writer makes.
 inline constexpr char kAtomicTemporaryPrefix[] = ".tmp-";

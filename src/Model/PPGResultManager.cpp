@@ -8,6 +8,7 @@
 #include "UserInfo.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -98,15 +99,12 @@ bool isPlainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-// What loadResultList gives, or nothing (with the reason) when the folder cannot be listed.
-std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QString& extension, QString* reason)
+// What loadResultList gives of the folder's entries.
+PPGResultList personFiles(const std::vector<FolderEntry>& entries, const UserInfo& person, const QString& extension)
 {
-    const auto entries = listFolder(dataFolderPath(), reason);
-    if (!entries)
-        return std::nullopt;
     PPGResultList results;
     const QString marker = PPGResultInfo::personMarker(person.userNO);
-    for (const FolderEntry& entry : *entries) {
+    for (const FolderEntry& entry : entries) {
         if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
             || !entry.name.contains(marker) || !entry.name.contains(extension))
             continue;
@@ -120,6 +118,25 @@ std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QStri
     return results;
 }
 
+// What loadResultList gives, or nothing (with the reason) when the folder cannot be listed.
+std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QString& extension, QString* reason)
+{
+    const auto entries = listFolder(dataFolderPath(), reason);
+    if (!entries)
+        return std::nullopt;
+    return personFiles(*entries, person, extension);
+}
+
+// A name is taken only by an entry that has it, and every name of the person holds the person
+// marker: a save refused more names than there are such entries meets a file system that
+// calls free names taken, and would go on to the last index.
+std::int64_t namesThatCanBeTaken(const std::vector<FolderEntry>& entries, const UserInfo& person)
+{
+    const QString marker = PPGResultInfo::personMarker(person.userNO);
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const FolderEntry& entry) { return entry.name.contains(marker); });
+}
+
 // The index a new recording of the person starts from: one more than the highest running
 // index listed (removed files leave gaps, which are never filled), 1 when there is none.
 std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
@@ -130,7 +147,44 @@ std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
     return highest == kLastIndex ? kLastIndex : highest + 1;
 }
 
+// An interval file's name exactly as a save makes it (PPGResultInfo::sampleFileName).
+bool isIntervalFileName(const QString& name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^a(0|[1-9][0-9]*)b[1-9][0-9]*c[0-9]{8}d[0-9]{4}e(0|[1-9][0-9]*)f\\.int$"));
+    return form.match(name).hasMatch();
+}
+
 } // namespace
+
+int removeIntervalFilesWithoutPulseFile(const QString& folder)
+{
+    std::error_code error;
+    fs::directory_iterator entries(toPath(folder), error);
+    int removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        std::error_code typeError;
+        if (!isIntervalFileName(fromPath(entries->path().filename()))
+            || entries->symlink_status(typeError).type() != fs::file_type::regular)
+            continue;
+        // Whatever has the pulse file's name, even a link or a folder, keeps the interval file.
+        fs::path pulse = entries->path();
+        pulse.replace_extension(".ptg");
+        std::error_code pulseError;
+        if (fs::symlink_status(pulse, pulseError).type() != fs::file_type::not_found)
+            continue;
+        const char* path = entries->path().c_str();
+        if (const int failure = removeFileDurably(fromPath(entries->path()))) {
+            std::fprintf(stderr, "could not remove %s, an interval file without its pulse file: %s\n", path,
+                         qPrintable(systemErrorText(failure)));
+            continue;
+        }
+        ++removed;
+        std::fprintf(stderr, "removed %s, an interval file without its pulse file, left by an interrupted save or "
+                             "discard\n", path);
+    }
+    return removed;
+}
 
 PPGResultManager& PPGResultManager::shared()
 {
@@ -155,23 +209,28 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
     }
     if (!isSampleCount(samples.count, samples.pulse, error) || !isSampleCount(samples.count, samples.intervals, error))
         return stored;
-    std::int64_t index = 0;
-    if (stored.files == Files::None) {
-        QString reason;
-        const auto pulseFiles = listPersonFiles(person, QStringLiteral("ptg"), &reason);
-        if (!pulseFiles) {
-            reportSaveError(reason, error);
-            return stored;
-        }
-        index = firstFreeIndex(*pulseFiles);
-    } else {
-        index = PPGResultInfo(stored.pulseFile).resultIndex;
+    QString reason;
+    const auto entries = listFolder(dataFolderPath(), &reason);
+    if (!entries) {
+        reportSaveError(reason, error);
+        return stored;
     }
+    std::int64_t index = stored.files == Files::None ? firstFreeIndex(personFiles(*entries, person, QStringLiteral("ptg")))
+                                                     : PPGResultInfo(stored.pulseFile).resultIndex;
+    const std::int64_t mostTaken = namesThatCanBeTaken(*entries, person);
     const auto count = std::size_t(samples.count);
     const QByteArray pulseBytes = encodeSamples(samples.pulse.first(count));
     const QByteArray intervalBytes = encodeSamples(samples.intervals.first(count));
     const QString folder = dataFolderPath() + QLatin1Char('/');
-    for (;; ++index) {
+    for (std::int64_t taken = 0;; ++index, ++taken) {
+        if (taken > mostTaken) {
+            reportSaveError(QStringLiteral("no free name found: %1 names in a row were refused as taken, though the "
+                                           "data folder holds only %2 of the person's")
+                                .arg(taken)
+                                .arg(mostTaken),
+                            error);
+            return stored;
+        }
         if (index < 1 || index == kLastIndex) {
             reportSaveError(QStringLiteral("no index is left for a new measurement of the person"), error);
             return stored;
@@ -187,7 +246,7 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
         if (failure == EEXIST)
             continue;
         if (failure != 0) {
-            reportSaveError(intervalName + QStringLiteral(": ") + systemErrorText(failure), error);
+            reportSaveError(intervalName + QStringLiteral(": ") + fileWriteErrorText(failure), error);
             return stored;
         }
         if (stored.files == Files::None)
@@ -198,7 +257,7 @@ StoredRecording PPGResultManager::saveRecording(const UserInfo& person, const Re
         if (failure == EEXIST)
             continue;
         if (failure != 0) {
-            reportSaveError(pulseName + QStringLiteral(": ") + systemErrorText(failure), error);
+            reportSaveError(pulseName + QStringLiteral(": ") + fileWriteErrorText(failure), error);
             return stored;
         }
         consoleLine("File Saved OK");

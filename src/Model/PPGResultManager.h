@@ -8,8 +8,9 @@
 // wave); only pulse files are listed. A save stores the interval file first and the pulse
 // file, which makes the recording listed, last; a removal takes the pulse file first. Each
 // step is atomic and reaches the disk before the next one starts, so whatever stops the
-// program (a kill, a power cut), a listed pulse file has its interval file. Older data
-// folders hold pulse files alone: they are listed as they always were.
+// program (a kill, a power cut), a listed pulse file has its interval file; an interval file
+// alone is what a cut save or removal left, which the next start removes. Older data folders
+// hold pulse files alone: they are listed as they always were.
 //
 // Console lines: "File Saved OK" / "File Saved Error" after each file of a save, "fileload
 // OK" after a load, and the system's description of any folder or file error. A file that is
@@ -68,11 +69,13 @@ public:
     // person's listed pulse files. No file is ever replaced: a name that is taken (by a file, a
     // link, a folder, whatever is there) moves the recording to the next index, both files
     // together; an interval file stored before is moved along. A recording that holds its
-    // interval file stores only its pulse file, beside it. On failure `error` (when given) says
-    // why, as the console's error line does: the file's name and the system's reason, or the
-    // data folder's when it cannot be listed. Refused with nothing written: more samples asked
-    // for than either stream holds, or a person not stored yet (number below 1), whose files
-    // every other unstored person would share.
+    // interval file stores only its pulse file, beside it. A name is taken only by an entry
+    // that has it: a file system that calls more names taken than the folder holds of the
+    // person ends the save, saying so. On failure `error` (when given) says why, as the
+    // console's error line does: the file's name and the system's reason (or that no temporary
+    // name beside it was free), or the data folder's when it cannot be listed. Refused with
+    // nothing written: more samples asked for than either stream holds, or a person not stored
+    // yet (number below 1), whose files every other unstored person would share.
     [[nodiscard]] StoredRecording saveRecording(const UserInfo& person, const RecordingSamples& samples,
                                                 StoredRecording stored = {}, QString* error = nullptr);
     // Takes back what of the recording is stored, the pulse file first, and gives back what is
@@ -114,5 +117,13 @@ public:
 private:
     std::unique_ptr<AnalysisEngine> m_engine; // made at the first analysis
 };
+
+// Finishes what a kill cut short: removes from `folder` every interval file of exactly the
+// name form a save gives it (a regular file) beside which nothing has its pulse file's name,
+// each with a line on stderr; the number removed. A save stores such a file before the pulse
+// file and a removal takes it last, so that alone it is what a cut save or discard left: never
+// listed, and no operation would ever remove it. Only for the process that holds the data
+// folder, whose saves are the only ones under way. A folder that does not exist has none.
+int removeIntervalFilesWithoutPulseFile(const QString& folder);
 
 } // namespace tessarin

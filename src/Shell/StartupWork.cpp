@@ -7,6 +7,7 @@
 #include "DataFolderAccess.h"
 #include "InstanceLock.h"
 #include "Localize.h"
+#include "PPGResultManager.h"
 #include "SetInfo.h"
 #include "UserManager.h"
 
@@ -110,6 +111,8 @@ void prepareStores(UserManager& people)
     narrowProductFolder();
     for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
         removeTemporaryLeftovers(folder);
+    // After the temporary files: a pulse file that never reached its name is gone by now.
+    removeIntervalFilesWithoutPulseFile(dataFolderLocation());
     people.createTable();
 }
 

@@ -63,8 +63,10 @@ bool checkDataFolderAccess();
 StartDecision claimDataFolder(InstanceLock& lock);
 
 // Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's
-// leftovers from the data folders, then makes the people table.
-// Only while this process holds the data folder: another copy's temporary files are its own.
+// leftovers from the data folders and then the interval files that a cut save or discard left
+// without their pulse files, then makes the people table.
+// Only while this process holds the data folder: another copy's temporary files, and the
+// recording it is storing, are its own.
 void prepareStores(UserManager& people);
 
 // True unless the people store, once prepared, found its database damaged or no database at

@@ -1,6 +1,7 @@
 // The start of the application beside a running copy and after a crash: one running copy per
 // data folder, the lock and the half-written files of a killed copy cleaned away (also a lock
-// a power cut left empty), and the console lines of a first start in their order.
+// a power cut left empty, and an interval file a cut save left alone), and the console lines of
+// a first start in their order.
 #include "Application.h"
 #include "AtomicFile.h"
 #include "Console.h"
@@ -196,6 +197,46 @@ TEST_F(OneCopyTest, AfterAKilledSaveLoopTheNextStartLeavesNoTemporaryFile)
     for (const QString& measurement : measurements) {
         const auto note = PPGResultInfo(measurement).loadComment();
         EXPECT_TRUE(!note || *note == QString(200000, QLatin1Char('n'))) << measurement.toStdString();
+    }
+}
+
+// The real program, started after a kill cut a save or a discard short, removes the interval
+// file left without its pulse file before its window, and says so; the person's other files
+// stay as they were.
+TEST_F(OneCopyTest, TheRealStartRemovesAnIntervalFileLeftWithoutItsPulseFileAndNamesIt)
+{
+    const QString left = QStringLiteral("a22500b7c20240305d0910e3f.int");
+    const QStringList staying{"a22500b7c20240305d0910e1f.ptg", "a22500b7c20240305d0910e1f.int",
+                              "a22500b7c20240305d0910e2f.ptg", "a22500b7c20240305d0910e2f.ini",
+                              "a22500b7c20240305d0910e3f.int.bak"};
+    const QDir data(dataFolderLocation());
+    ASSERT_TRUE(QDir().mkpath(data.path()));
+    for (const QString& name : staying + QStringList{left}) {
+        QFile file(data.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(name.toUtf8()) == name.size());
+    }
+    const QByteArray line = "removed " + QFile::encodeName(data.filePath(left))
+                          + ", an interval file without its pulse file, left by an interrupted save or discard\n";
+    QProcess copy;
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    // The line comes once the file is gone. A sound start gets there in a few seconds,
+    // sanitized as it is here.
+    QByteArray told;
+    const bool removed = testing::answerAlertsUntil(copy, port, [&] {
+        told += copy.readAllStandardError();
+        return told.contains(line);
+    }, std::chrono::seconds(30));
+    copy.kill();
+    copy.waitForFinished();
+    EXPECT_TRUE(removed) << told.toStdString();
+    EXPECT_FALSE(QFile::exists(data.filePath(left)));
+    QStringList expected = staying;
+    expected.sort();
+    EXPECT_EQ(data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+    for (const QString& name : staying) {
+        QFile file(data.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == name.toUtf8()) << name.toStdString();
     }
 }
 

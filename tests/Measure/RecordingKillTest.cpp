@@ -6,11 +6,14 @@
 // a file and every N, until the step ends by itself. The steps: a save; a save where the file
 // system refuses RENAME_NOREPLACE (the injected EINVAL that NFS gives); a save again after a
 // full disk stored the interval file alone; a discard of that; a save again and a discard
-// after the database refused the measurement time, with both files stored. Besides, SIGTERM
-// while a recording waits.
+// after the database refused the measurement time, with both files stored. After each kill the
+// next start's preparation of the stores runs, and leaves nothing of a recording that is not
+// whole. Besides, SIGTERM while a recording waits, and a file system that calls every name
+// taken.
 #include "EarlierFiles.h"
 #include "RefusingPeopleTable.h"
 #include "SmallTmpfs.h"
+#include "StderrCapture.h"
 #include "StoreWorkerProcess.h"
 #include "worker/WorkerRecording.h"
 
@@ -18,6 +21,7 @@
 #include "DataFolder.h"
 #include "PPGResultManager.h"
 #include "SampleFile.h"
+#include "StartupWork.h"
 #include "UserInfo.h"
 #include "UserManager.h"
 
@@ -27,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,6 +172,39 @@ protected:
         }
     }
 
+    // The next start's preparation of the stores: it removes the interval file of a recording
+    // that is not whole, and the one a cut save left before, naming each; every other file of
+    // the person stays as it was, and nothing else is left in the folder.
+    void expectTheNextStartToLeaveOnlyWholeRecordings()
+    {
+        const bool whole = recordingIsListed();
+        QStringList removed{kLeftByACutSave};
+        if (!whole && intervalFileIsThere())
+            removed << kRecordingIntervals;
+        std::string told;
+        {
+            testing::StderrCapture errors;
+            ConsoleCapture quiet;
+            UserManager people(databasePath());
+            prepareStores(people);
+            told = errors.text();
+        }
+        earlier_.expectAsTheyWere();
+        QStringList expected;
+        for (const auto& [name, bytes] : earlier_.files)
+            expected << name;
+        if (whole)
+            expected << kRecordingPulse << kRecordingIntervals;
+        expected.sort();
+        EXPECT_EQ(QDir(dataFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                   QDir::Name),
+                  expected);
+        for (const QString& name : removed)
+            EXPECT_THAT(told, ::testing::HasSubstr("removed " + QDir(dataFolderPath()).filePath(name).toStdString()
+                                                   + ", an interval file without its pulse file, left by an "
+                                                     "interrupted save or discard\n"));
+    }
+
     bool recordingIsListed() const { return QFileInfo::exists(QDir(dataFolderPath()).filePath(kRecordingPulse)); }
     bool intervalFileIsThere() const
     {
@@ -185,48 +223,28 @@ protected:
     const EarlierFiles earlier_;
 };
 
-class RecordingKillTest : public RecordingCutFixture, public ::testing::WithParamInterface<KillCase> {
+// A worker whose file calls strace answers as the test says (-e inject=...).
+class TracedWorkerFixture : public RecordingCutFixture {
 protected:
-    void SetUp() override
+    // From SetUp. Call through ASSERT_NO_FATAL_FAILURE.
+    void findStrace()
     {
         strace_ = QStandardPaths::findExecutable(QStringLiteral("strace"));
         ASSERT_FALSE(strace_.isEmpty()) << "this test needs strace (the Debian package strace)";
-        ASSERT_NO_FATAL_FAILURE(useFolderFor(GetParam().before));
     }
 
-    struct Run {
-        bool ended = false;        // the step ran to its end and answered
-        QByteArray answer;
-        QString lastCalls;         // the trace's last lines, to tell where the worker was killed
-    };
-
-    // The step, with the worker killed on entering the n-th `call` after it was ready. Call
-    // through ASSERT_NO_FATAL_FAILURE.
-    void runKilledAt(const QString& call, int n, Run& run)
+    // strace attached to the worker, with the injections `injected` ("renameat2:error=EEXIST"),
+    // returning once the worker is traced. Call through ASSERT_NO_FATAL_FAILURE.
+    void trace(QProcess& tracer, const QProcess& worker, const QStringList& injected)
     {
-        ASSERT_NO_FATAL_FAILURE(prepare());
-        QProcess worker;
-        ASSERT_NO_FATAL_FAILURE(startWorker(worker, GetParam().step == Step::Save));
-
         QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), traceFile(),
-                              QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls.join(QLatin1Char(',')),
-                              QStringLiteral("-e"),
-                              QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)};
-        if (GetParam().noReplaceRefused)
-            arguments << QStringLiteral("-e") << QStringLiteral("inject=renameat2:error=EINVAL");
+                              QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls.join(QLatin1Char(','))};
+        for (const QString& injection : injected)
+            arguments << QStringLiteral("-e") << QStringLiteral("inject=") + injection;
         arguments << QStringLiteral("-p") << QString::number(worker.processId());
-        QProcess tracer;
         tracer.start(strace_, arguments);
         ASSERT_TRUE(tracer.waitForStarted()) << tracer.errorString().toStdString();
         ASSERT_TRUE(waitUntilTraced(worker.processId())) << tracer.readAllStandardError().toStdString();
-
-        worker.write(GetParam().step == Step::Save ? "save\n" : "discard\n");
-        worker.closeWriteChannel();
-        ASSERT_TRUE(worker.waitForFinished(60000)) << "the worker did not end";
-        ASSERT_TRUE(tracer.waitForFinished(30000)) << "strace did not end";
-        run.answer = worker.readAllStandardOutput();
-        run.ended = worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0 && !run.answer.isEmpty();
-        run.lastCalls = lastLines(traceFile(), 3);
     }
 
     QString traceFile() const { return traces_.filePath(QStringLiteral("calls")); }
@@ -259,6 +277,45 @@ protected:
     QTemporaryDir traces_;
 };
 
+class RecordingKillTest : public TracedWorkerFixture, public ::testing::WithParamInterface<KillCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(findStrace());
+        ASSERT_NO_FATAL_FAILURE(useFolderFor(GetParam().before));
+    }
+
+    struct Run {
+        bool ended = false;        // the step ran to its end and answered
+        QByteArray answer;
+        QString lastCalls;         // the trace's last lines, to tell where the worker was killed
+    };
+
+    // The step, with the worker killed on entering the n-th `call` after it was ready. Call
+    // through ASSERT_NO_FATAL_FAILURE.
+    void runKilledAt(const QString& call, int n, Run& run)
+    {
+        ASSERT_NO_FATAL_FAILURE(prepare());
+        QProcess worker;
+        ASSERT_NO_FATAL_FAILURE(startWorker(worker, GetParam().step == Step::Save));
+
+        QStringList injected{QStringLiteral("%1:signal=KILL:when=%2").arg(call).arg(n)};
+        if (GetParam().noReplaceRefused)
+            injected << QStringLiteral("renameat2:error=EINVAL");
+        QProcess tracer;
+        ASSERT_NO_FATAL_FAILURE(trace(tracer, worker, injected));
+
+        worker.write(GetParam().step == Step::Save ? "save\n" : "discard\n");
+        worker.closeWriteChannel();
+        ASSERT_TRUE(worker.waitForFinished(60000)) << "the worker did not end";
+        ASSERT_TRUE(tracer.waitForFinished(30000)) << "strace did not end";
+        run.answer = worker.readAllStandardOutput();
+        run.ended = worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0 && !run.answer.isEmpty();
+        run.lastCalls = lastLines(traceFile(), 3);
+    }
+
+};
+
 TEST_P(RecordingKillTest, AKillAtAnyFileCallLeavesOnlyWholeRecordingsListed)
 {
     int kills = 0;
@@ -275,6 +332,9 @@ TEST_P(RecordingKillTest, AKillAtAnyFileCallLeavesOnlyWholeRecordingsListed)
                 return;
             if (!run.ended) {
                 ++kills;
+                expectTheNextStartToLeaveOnlyWholeRecordings();
+                if (HasFailure())
+                    return;
                 continue;
             }
             if (GetParam().step == Step::Save) {
@@ -285,6 +345,7 @@ TEST_P(RecordingKillTest, AKillAtAnyFileCallLeavesOnlyWholeRecordingsListed)
                 EXPECT_FALSE(recordingIsListed());
                 EXPECT_FALSE(intervalFileIsThere());
             }
+            expectTheNextStartToLeaveOnlyWholeRecordings();
             break;
         }
     }
@@ -319,6 +380,7 @@ TEST_P(RecordingTerminatedTest, ATerminationWhileARecordingWaitsLeavesOnlyWholeR
     expectOnlyWholeRecordingsListed();
     // A full disk held the pulse file back; a refused time came after both files.
     EXPECT_EQ(recordingIsListed(), GetParam() == Before::RefusedTime);
+    expectTheNextStartToLeaveOnlyWholeRecordings();
 }
 
 INSTANTIATE_TEST_SUITE_P(, RecordingTerminatedTest, ::testing::Values(Before::FullDisk, Before::RefusedTime),
@@ -326,6 +388,61 @@ INSTANTIATE_TEST_SUITE_P(, RecordingTerminatedTest, ::testing::Values(Before::Fu
                              std::ostringstream name;
                              name << "After" << info.param;
                              return name.str();
+                         });
+
+// A file system that calls every name taken, as an injected EEXIST of renameat2 does (or of
+// link(2) where RENAME_NOREPLACE is refused): a name is taken only by an entry that has it, so
+// the save tries no more names than the data folder holds of the person, ends saying why, and
+// leaves nothing of the recording.
+class RecordingNamesRefusedTest : public TracedWorkerFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(findStrace());
+        ASSERT_NO_FATAL_FAILURE(useFolderFor(Before::Nothing));
+    }
+
+    // A sound save ends in well under a second, traced and sanitized as it is here.
+    static constexpr int kAnswerMilliseconds = 30000;
+};
+
+TEST_P(RecordingNamesRefusedTest, ASaveWhereEveryNameIsRefusedEndsSayingWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const QStringList before = QDir(dataFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                    | QDir::NoDotAndDotDot, QDir::Name);
+    const qsizetype personsNames = before.filter(QStringLiteral("b1c")).size();
+    QProcess worker;
+    ASSERT_NO_FATAL_FAILURE(startWorker(worker, false));
+    QProcess tracer;
+    ASSERT_NO_FATAL_FAILURE(trace(tracer, worker, QString::fromLatin1(GetParam()).split(QLatin1Char(' '))));
+
+    worker.write("save\n");
+    const bool answered = worker.waitForReadyRead(kAnswerMilliseconds);
+    if (!answered) {
+        worker.kill();
+        worker.waitForFinished();
+    }
+    ASSERT_TRUE(answered) << "the save never ended; its last calls:\n" << lastLines(traceFile(), 3).toStdString();
+    EXPECT_EQ(worker.readLine().toStdString(),
+              QStringLiteral("pending no free name found: %1 names in a row were refused as taken, though the data "
+                             "folder holds only %2 of the person's\n")
+                  .arg(personsNames + 1)
+                  .arg(personsNames)
+                  .toStdString());
+    worker.closeWriteChannel();
+    EXPECT_TRUE(worker.waitForFinished(30000));
+    EXPECT_TRUE(tracer.waitForFinished(30000));
+    expectOnlyWholeRecordingsListed();
+    EXPECT_EQ(QDir(dataFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name),
+              before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecordingNamesRefusedTest,
+                         ::testing::Values("renameat2:error=EEXIST", "renameat2:error=EINVAL link:error=EEXIST"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "ByRenameat2" : "ByLinkWhereNoReplaceIsRefused");
                          });
 
 } // namespace

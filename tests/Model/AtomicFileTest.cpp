@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,33 @@ TEST(AtomicFileTest, ANewFileNeverReplacesWhatHasItsName)
     EXPECT_EQ(moveFileWithoutReplacing(base + "a10b7c20240305d0910e4f.ptg", base + "a10b7c20240305d0910e6f.ptg"), 0);
     EXPECT_FALSE(QFileInfo::exists(base + "a10b7c20240305d0910e4f.ptg"));
     EXPECT_EQ(contents(base + "a10b7c20240305d0910e6f.ptg"), "new");
+}
+
+// Every temporary name a write tries beside its target is taken (the test fixes the names'
+// digits, and one file has the name): a failure of its own, never EEXIST, which would say that
+// the target's name is taken. Nothing is written, and the file that has the name stays.
+TEST(AtomicFileTest, EveryTemporaryNameTakenIsAFailureOfItsOwn)
+{
+    QTemporaryDir folder;
+    const QString target = folder.path() + "/a10b7c20240305d0910e1f.ptg";
+    const QString temporary = folder.path() + "/.tmp-a10b7c20240305d0910e1f.ptg.ABC";
+    QFile taken(temporary);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly) && taken.write("another write's") == 15);
+    taken.close();
+    const auto systemDigits = qScopeGuard([] { useTemporaryNameDigits({}); });
+    useTemporaryNameDigits([] { return quint64(0xABC); });
+
+    EXPECT_EQ(writeNewFileAtomically(target, "new"), kNoTemporaryNameLeft);
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(target, "new", &error));
+    EXPECT_EQ(error, QStringLiteral("no temporary name beside the file is free"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{".tmp-a10b7c20240305d0910e1f.ptg.ABC"});
+    EXPECT_EQ(contents(temporary), "another write's");
+
+    useTemporaryNameDigits({});
+    EXPECT_EQ(writeNewFileAtomically(target, "new"), 0);
+    EXPECT_EQ(contents(target), "new");
 }
 
 // A removal takes the entry itself (a link, never what it leads to) and never a folder;

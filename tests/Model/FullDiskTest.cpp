@@ -8,6 +8,7 @@
 #include "PPGResultInfo.h"
 #include "PPGResultManager.h"
 #include "SettingsArchive.h"
+#include "StderrCapture.h"
 #include "UserInfo.h"
 
 #include <QDir>
@@ -24,37 +25,7 @@
 namespace tessarin {
 namespace {
 
-// What the program writes to stderr while it lives.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    std::string text()
-    {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll().toStdString();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
+using testing::StderrCapture;
 
 class FullDiskTest : public testing::ModelTestCase {
 protected:

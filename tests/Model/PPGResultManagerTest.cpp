@@ -1,14 +1,17 @@
 #include "PPGResultManager.h"
 
+#include "AtomicFile.h"
 #include "Console.h"
 #include "ModelTestCase.h"
 #include "SampleFile.h"
+#include "StderrCapture.h"
 #include "SystemError.h"
 #include "UserInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <gmock/gmock.h>
 
 #include <cerrno>
 #include <cstring>
@@ -197,6 +200,44 @@ TEST_F(PPGResultManagerTest, ASaveAgainStoresThePulseFileBesideTheIntervalFileIt
     }
 }
 
+// Every temporary name beside one of the recording's files is taken (the test fixes the
+// names' digits): the save stops at that file and says why. Its name is free, so the recording
+// never moves on to another index for it.
+TEST_F(PPGResultManagerTest, NoTemporaryNameLeftStopsTheSaveAtThatFileAndSaysSo)
+{
+    using Files = StoredRecording::Files;
+    struct Case {
+        const char* file;   // whose temporary names are taken
+        Files left;
+    };
+    const std::vector<std::int32_t> pulse = counting(10), intervals = counting(900);
+    const auto systemDigits = qScopeGuard([] { useTemporaryNameDigits({}); });
+    for (const Case c : {Case{"a22500b7c20240305d0910e3f.int", Files::None}, Case{"a22500b7c20240305d0910e3f.ptg", Files::IntervalOnly}}) {
+        SCOPED_TRACE(c.file);
+        useTemporaryNameDigits({});
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        for (const char* name : {"a22500b7c20240304d0800e1f.ptg", "a22500b7c20240304d0800e1f.int", "a22500b7c20240304d0900e2f.ptg"})
+            ASSERT_TRUE(put(name));
+        ASSERT_TRUE(put(QStringLiteral(".tmp-%1.ABC").arg(QLatin1String(c.file)), "another write's"));
+        QStringList expected = folderNames();
+        useTemporaryNameDigits([] { return quint64(0xABC); });
+
+        ConsoleCapture console;
+        QString reason;
+        const StoredRecording stored = store.saveRecording(person(7), {pulse, intervals, 22500, kMarch5}, {}, &reason);
+        EXPECT_EQ(stored.files, c.left);
+        EXPECT_EQ(reason, QLatin1String(c.file) + QStringLiteral(": no temporary name beside the file is free"));
+        EXPECT_TRUE(console.text().ends_with("File Saved Error\n")) << console.text();
+        if (c.left == Files::IntervalOnly) {
+            EXPECT_EQ(stored.pulseFile, QLatin1String(c.file));
+            expected << stored.intervalFile();
+            EXPECT_EQ(readFile(inData(stored.intervalFile())), encodeSamples(intervals));
+        }
+        expected.sort();
+        EXPECT_EQ(folderNames(), expected);
+    }
+}
+
 // Refused before anything is written: a person not stored yet, more samples asked for than
 // either stream holds, and a person whose highest index leaves no next one.
 TEST_F(PPGResultManagerTest, RefusedSavesSayWhyAndWriteNothing)
@@ -304,6 +345,81 @@ TEST_F(PPGResultManagerTest, RemovingAFileTakesExactlyThatFile)
                                           "a100b7c20240305d0910e2f.ptg", "a100b7c20240305d0910e3f.ini",
                                           "a100b7c20240305d0910e5f.ptg"}));
     EXPECT_EQ(readFile(inData("a100b7c20240305d0910e2f.ptg")), "x");
+}
+
+// What the start does after a kill: an interval file whose pulse file is not there is what a
+// cut save or discard left. It goes, named on stderr; nothing else does.
+TEST_F(PPGResultManagerTest, AnIntervalFileWithoutItsPulseFileIsRemovedAndNamedAndNothingElse)
+{
+    enum class Kind { File, Folder, Link };
+    struct Entry {
+        const char* name;
+        Kind kind;
+        bool stays;
+    };
+    const Entry entries[] = {
+        {"a22500b7c20240305d0910e3f.int", Kind::File, false},   // a save cut before its pulse file
+        {"a150000b12c20231231d2359e10f.int", Kind::File, false},
+        {"a22500b7c20240305d0910e1f.int", Kind::File, true},    // a whole recording
+        {"a22500b7c20240305d0910e1f.ptg", Kind::File, true},
+        {"a22500b7c20240305d0910e2f.ptg", Kind::File, true},    // a pulse file alone, as older folders hold
+        {"a22500b7c20240305d0910e2f.ini", Kind::File, true},
+        {"a22500b7c20240305d0910e4f.int", Kind::File, true},    // something else has the pulse file's name
+        {"a22500b7c20240305d0910e4f.ptg", Kind::Folder, true},
+        {"a22500b7c20240305d0910e5f.int", Kind::File, true},
+        {"a22500b7c20240305d0910e5f.ptg", Kind::Link, true},    // leads nowhere
+        {"a22500b7c20240305d0910e6f.int", Kind::Link, true},    // not a file the store made
+        {"a22500b7c20240305d0910e7f.int", Kind::Folder, true},
+        // Names of another form.
+        {"a22500b7c20240305d0910e8f.int.bak", Kind::File, true},
+        {".tmp-a22500b7c20240305d0910e8f.int.5E0C", Kind::File, true},
+        {".a22500b7c20240305d0910e8f.int", Kind::File, true},
+        {"A22500B7C20240305D0910E8F.INT", Kind::File, true},
+        {"a022500b7c20240305d0910e8f.int", Kind::File, true},
+        {"a22500b07c20240305d0910e8f.int", Kind::File, true},
+        {"a22500b-1c20240305d0910e8f.int", Kind::File, true},
+        {"a22500b7c2024030d0910e8f.int", Kind::File, true},
+        {"a22500b7c20240305d910e8f.int", Kind::File, true},
+        {"a22500b7c20240305d0910ef.int", Kind::File, true},
+        {"a22500b7c20240305d0910e08f.int", Kind::File, true},
+        {"a22500b7c٢٠٢٤٠٣٠٥d0910e8f.int", Kind::File, true},   // digits, but not ASCII ones
+        {"intervals.int", Kind::File, true},
+    };
+    ASSERT_TRUE(put("target", "what the link leads to"));
+    for (const Entry& entry : entries) {
+        const QString name = QString::fromUtf8(entry.name);
+        switch (entry.kind) {
+        case Kind::File:
+            ASSERT_TRUE(put(name)) << entry.name;
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(inData(name))) << entry.name;
+            break;
+        case Kind::Link:
+            ASSERT_TRUE(QFile::link(inData(name == "a22500b7c20240305d0910e6f.int" ? "target" : "nowhere"), inData(name)))
+                << entry.name;
+            break;
+        }
+    }
+    QStringList staying{"target"};
+    for (const Entry& entry : entries)
+        if (entry.stays)
+            staying << QString::fromUtf8(entry.name);
+    staying.sort();
+
+    testing::StderrCapture told;
+    EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data()), 2);
+    const std::string text = told.text();
+    EXPECT_EQ(folderNames(), staying);
+    for (const Entry& entry : entries) {
+        const std::string line = "removed " + inData(QString::fromUtf8(entry.name)).toStdString()
+                               + ", an interval file without its pulse file, left by an interrupted save or discard\n";
+        EXPECT_EQ(text.find(line) != std::string::npos, !entry.stays) << entry.name << "\n" << text;
+    }
+    for (const char* name : {"a22500b7c20240305d0910e1f.int", "a22500b7c20240305d0910e4f.int", "a22500b7c20240305d0910e5f.int"})
+        EXPECT_EQ(readFile(inData(name)), "x") << name;
+    EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data()), 0);
+    EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data() + QStringLiteral("/missing")), 0);
 }
 
 TEST_F(PPGResultManagerTest, ListingTakesThePersonsRegularFilesOfTheKindOnly)
