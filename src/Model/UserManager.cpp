@@ -5,6 +5,12 @@
 #include "Sql/SqlTableLayout.h"
 #include "StoredMeasurements.h"
 
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace tessarin {
 namespace {
 
@@ -75,6 +81,27 @@ UserManager::UserManager(const QString& path)
 {
     if (!m_database.isOpen())
         consoleLine(m_database.errorMessage().toStdString());
+}
+
+PeopleFileFinding UserManager::lookAtFile(const QString& path)
+{
+    // The name itself: a link that leads nowhere is something, not a missing file.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? PeopleFileFinding::NoFile : PeopleFileFinding::Unreadable;
+    SqlDatabase database(path, SqlDatabase::Access::LookOnly);
+    if (!database.isOpen())
+        return PeopleFileFinding::Unreadable;
+    switch (checkTableLayout(database, kUserTable, kUserColumns).outcome) {
+    case TableLayoutCheck::Outcome::Missing:
+        return PeopleFileFinding::NoPeople;
+    case TableLayoutCheck::Outcome::Fits:
+    case TableLayoutCheck::Outcome::DoesNotFit:
+        return PeopleFileFinding::PeopleTable;
+    case TableLayoutCheck::Outcome::Unreadable:
+        break;
+    }
+    return PeopleFileFinding::Unreadable;
 }
 
 UserManager& UserManager::shared()

@@ -58,10 +58,22 @@ struct UserRangeFilter {
     std::optional<QDateTime> toDate = std::nullopt;
 };
 
+// What a look at a people database file finds.
+enum class PeopleFileFinding {
+    NoFile,       // nothing at the path
+    NoPeople,     // a database without the table "USERINFO": an empty file (zero bytes) too
+    PeopleTable,  // the table, whatever its layout (the store's check at start-up judges it)
+    Unreadable,   // not known: held by another program, damaged, or no database at all
+};
+
 class UserManager {
 public:
     // Opens (or makes) the database at `path`; prints the reason when it cannot.
     explicit UserManager(const QString& path);
+
+    // Looks at the file at `path` before any store opens it: nothing is made, written or
+    // printed, and a database another program holds is not waited for (Unreadable).
+    static PeopleFileFinding lookAtFile(const QString& path);
 
     // Over databasePath(); made on first use, kept until the application ends.
     static UserManager& shared();
