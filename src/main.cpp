@@ -3,7 +3,8 @@
 // with an error. `--serial-port <path>` measures through that port in this run.
 // A second start on a data folder that a running copy holds says so and ends with exit code 3;
 // a data folder this account cannot write, or a lock it cannot remove, is told and the start
-// ends with exit code 4, as does a people database that is damaged or is no database at all.
+// ends with exit code 4, as does a people database that is damaged or is no database at all,
+// and one that is missing or holds no people beside stored measurements.
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
@@ -159,6 +160,10 @@ int main(int argc, char** argv)
     case tessarin::StartDecision::CannotStart:
         return kCannotStartExit;
     }
+    // Before any store opens its file (the people store would make a missing database) and
+    // before the stores are prepared (which removes leftovers in the data folder).
+    if (!tessarin::checkPeopleDatabaseBesideMeasurements())
+        return kCannotStartExit;
 
     if (serialPort)
         tessarin::DataContainerSingleton::shared().setInfo->serialPath = *serialPort;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kProductFolder[] = "Tessarin";
 constexpr char kDataFolder[] = "Tessarin/Data";
+constexpr char kDatabaseFile[] = "tessarin.db";
 
 QString firstLocation(QStandardPaths::StandardLocation directory)
 {
@@ -91,7 +92,7 @@ QString setupFilePath()
 
 QString databasePath()
 {
-    return productPath(kProductFolder, "tessarin.db");
+    return productPath(kProductFolder, kDatabaseFile);
 }
 
 QString instanceLockPath()
@@ -121,6 +122,11 @@ QString productFolderLocation()
 QString dataFolderLocation()
 {
     return documentsFolderPath() + QLatin1Char('/') + QLatin1String(kDataFolder);
+}
+
+QString databaseLocation()
+{
+    return productFolderLocation() + QLatin1Char('/') + QLatin1String(kDatabaseFile);
 }
 
 } // namespace tessarin

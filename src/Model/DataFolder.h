@@ -39,5 +39,6 @@ void narrowProductFolder();
 // The same places without trying to make them (nothing printed), for code that only looks.
 QString productFolderLocation();   // Documents/Tessarin
 QString dataFolderLocation();      // Documents/Tessarin/Data
+QString databaseLocation();        // Documents/Tessarin/tessarin.db
 
 } // namespace tessarin

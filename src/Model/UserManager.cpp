@@ -3,6 +3,13 @@
 #include "Console.h"
 #include "DataFolder.h"
 #include "Sql/SqlTableLayout.h"
+#include "StoredMeasurements.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace tessarin {
 namespace {
@@ -74,6 +81,27 @@ UserManager::UserManager(const QString& path)
 {
     if (!m_database.isOpen())
         consoleLine(m_database.errorMessage().toStdString());
+}
+
+PeopleFileFinding UserManager::lookAtFile(const QString& path)
+{
+    // The name itself: a link that leads nowhere is something, not a missing file.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? PeopleFileFinding::NoFile : PeopleFileFinding::Unreadable;
+    SqlDatabase database(path, SqlDatabase::Access::LookOnly);
+    if (!database.isOpen())
+        return PeopleFileFinding::Unreadable;
+    switch (checkTableLayout(database, kUserTable, kUserColumns).outcome) {
+    case TableLayoutCheck::Outcome::Missing:
+        return PeopleFileFinding::NoPeople;
+    case TableLayoutCheck::Outcome::Fits:
+    case TableLayoutCheck::Outcome::DoesNotFit:
+        return PeopleFileFinding::PeopleTable;
+    case TableLayoutCheck::Outcome::Unreadable:
+        break;
+    }
+    return PeopleFileFinding::Unreadable;
 }
 
 UserManager& UserManager::shared()
@@ -185,11 +213,39 @@ bool UserManager::beginOperation()
     return m_tableState == TableState::Usable;
 }
 
+std::optional<bool> UserManager::countsHandedOutNumbers()
+{
+    constexpr SqlTable kSequences("sqlite_sequence");
+    SqlStatement statement = m_database.run(tableColumnsQuery(kSequences));
+    const SqlStatement::Step step = statement.isValid() ? statement.step() : SqlStatement::Step::Error;
+    if (step == SqlStatement::Step::Error) {
+        printError();
+        return std::nullopt;
+    }
+    return step == SqlStatement::Step::Row;
+}
+
 std::int64_t UserManager::insertUser(const UserInfo& user)
 {
     if (user.genderType == GanderType::All || !beginOperation())
         return -1;
-    if (!m_database.execute(insertQuery(kUserTable, personColumns(user)))) {
+    QString unlisted;
+    const std::optional<StoredMeasurements> stored = findStoredMeasurements(dataFolderLocation(), &unlisted);
+    if (!stored) {
+        m_failure = unlisted;
+        consoleLine(unlisted.toStdString());
+        return -1;
+    }
+    // Above the numbers of the files; with no file the database's own rule alone.
+    const std::int64_t taken = stored->highestPersonNumber();
+    SqlQuery query = insertQuery(kUserTable, personColumns(user));
+    if (taken > 0) {
+        const std::optional<bool> counted = countsHandedOutNumbers();
+        if (!counted)
+            return -1;
+        query = insertAboveQuery(kUserTable, kNo, taken, *counted, personColumns(user));
+    }
+    if (!m_database.execute(query)) {
         printError();
         return -1;
     }

@@ -18,8 +18,11 @@
 // that cause, and the file stays as it is. Columns of its own beyond these are left alone.
 //
 // Person numbers are never given twice (AUTOINCREMENT), so files left behind by a deleted
-// person can never attach to a new one. "SaveTime" holds UTC text "yyyy-MM-ddTHH:mm:ss",
-// whose text order is time order.
+// person can never attach to a new one; nor is a number given that a measurement file in the
+// data folder carries (StoredMeasurements.h), whatever the database's count says: a copy of
+// the file put back from before the last people were added counts lower than the numbers
+// those people's measurements carry. "SaveTime" holds UTC text "yyyy-MM-ddTHH:mm:ss", whose
+// text order is time order.
 #include "Sql/SqlDatabase.h"
 #include "UserInfo.h"
 
@@ -55,10 +58,22 @@ struct UserRangeFilter {
     std::optional<QDateTime> toDate = std::nullopt;
 };
 
+// What a look at a people database file finds.
+enum class PeopleFileFinding {
+    NoFile,       // nothing at the path
+    NoPeople,     // a database without the table "USERINFO": an empty file (zero bytes) too
+    PeopleTable,  // the table, whatever its layout (the store's check at start-up judges it)
+    Unreadable,   // not known: held by another program, damaged, or no database at all
+};
+
 class UserManager {
 public:
     // Opens (or makes) the database at `path`; prints the reason when it cannot.
     explicit UserManager(const QString& path);
+
+    // Looks at the file at `path` before any store opens it: nothing is made, written or
+    // printed, and a database another program holds is not waited for (Unreadable).
+    static PeopleFileFinding lookAtFile(const QString& path);
 
     // Over databasePath(); made on first use, kept until the application ends.
     static UserManager& shared();
@@ -79,7 +94,9 @@ public:
     // program holds locked is waited for once: the table is then checked, and made if it is
     // missing, at the next operation.
     void createTable();
-    // The new person number, or -1 (also for gender All, which is never stored).
+    // The new person number, or -1 (also for gender All, which is never stored). The number is
+    // above every one the data folder's measurement files carry; a data folder that cannot be
+    // listed, which could hide such a number, fails the insert with its reason.
     std::int64_t insertUser(const UserInfo& user);
     // Everyone; measureTime is not read here.
     UserListAnswer getAllUsers();
@@ -116,6 +133,9 @@ private:
     enum class CheckMoment { StartUp, FirstUse };
     void checkTable(CheckMoment moment);
     bool makeTable();
+    // Whether the database counts the row numbers AUTOINCREMENT handed out ("sqlite_sequence");
+    // nothing when it could not be read (the error printed).
+    std::optional<bool> countsHandedOutNumbers();
 
     enum class TableState { Unchecked, Usable, Unusable };
 

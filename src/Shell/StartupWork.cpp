@@ -9,6 +9,7 @@
 #include "Localize.h"
 #include "PPGResultManager.h"
 #include "SetInfo.h"
+#include "StoredMeasurements.h"
 #include "UserManager.h"
 
 #include <QDir>
@@ -104,6 +105,28 @@ StartDecision claimDataFolder(InstanceLock& lock)
     tellAlert(QString(), holder ? localizedFormat(QLatin1String(kAlreadyRunningAsKey), {*holder})
                                 : localized(QLatin1String(kAlreadyRunningKey)));
     return StartDecision::AlreadyRunning;
+}
+
+bool checkPeopleDatabaseBesideMeasurements()
+{
+    const PeopleFileFinding found = UserManager::lookAtFile(databaseLocation());
+    if (found != PeopleFileFinding::NoFile && found != PeopleFileFinding::NoPeople)
+        return true;
+    // A folder that cannot be listed is told by the stores when they use it; the people store
+    // then registers nobody, so no number is given that a file in it might carry.
+    const std::optional<StoredMeasurements> stored = findStoredMeasurements(dataFolderLocation());
+    if (!stored || stored->files == 0)
+        return true;
+    const QString file = QDir::toNativeSeparators(databaseLocation());
+    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+    const auto people = std::int64_t(stored->personNumbers.size());
+    std::fprintf(stderr, "tessarin: the people database %s %s, but the data folder %s holds measurements of the people it "
+                         "numbered (files: %lld, person numbers: %lld); nothing was changed\n",
+                 qPrintable(file), found == PeopleFileFinding::NoFile ? "is missing" : "holds no people table",
+                 qPrintable(folder), static_cast<long long>(stored->files), static_cast<long long>(people));
+    const char* key = found == PeopleFileFinding::NoFile ? kPeopleDatabaseMissingKey : kPeopleDatabaseWithoutPeopleKey;
+    tellAlert(QString(), localizedFormat(QLatin1String(key), {file, folder, stored->files, people}));
+    return false;
 }
 
 void prepareStores(UserManager& people)

@@ -3,13 +3,17 @@
 //   1. the data folder is checked: one this account cannot write (or something other than a
 //      folder in its place) is told, with its owner and what to do, and the start ends;
 //   2. the data folder is claimed for this process (one running copy per data folder);
-//   3. the stores are prepared: a data folder open to other users is narrowed to its owner,
+//   3. a people database that is missing or holds no people, beside a data folder that holds
+//      measurements, is told with what was found and what can be done, and the start ends
+//      before anything is written: a new database would give the numbers of those
+//      measurements' people to new people, who would then be shown them as their own;
+//   4. the stores are prepared: a data folder open to other users is narrowed to its owner,
 //      the leftovers of saves a crash interrupted are removed, and the people table is made
 //      (the store prints its "already exists" error on every start after the first, and
 //      start-up goes on) before any screen asks for people;
-//   4. a people database that is damaged, or is no database at all, is told with its path and
+//   5. a people database that is damaged, or is no database at all, is told with its path and
 //      what can be done, and the start ends: the file stays as it is;
-//   5. a serial port is chosen when the settings name none.
+//   6. a serial port is chosen when the settings name none.
 //
 // The chosen port stays in memory: it reaches the settings archive only when the settings
 // screen saves, and the measurement screen reads it from memory in the meantime.
@@ -42,6 +46,8 @@ inline constexpr char kDataFolderOnReadOnlyFileSystemKey[] = "IDS_DATA_FOLDER_ON
 inline constexpr char kDataFolderMarkedAgainstChangesKey[] = "IDS_DATA_FOLDER_MARKED_AGAINST_CHANGES";
 inline constexpr char kDataFolderNotAFolderKey[] = "IDS_DATA_FOLDER_NOT_A_FOLDER";
 inline constexpr char kPeopleDatabaseDamagedKey[] = "IDS_PEOPLE_DATABASE_DAMAGED";
+inline constexpr char kPeopleDatabaseMissingKey[] = "IDS_PEOPLE_DATABASE_MISSING_BESIDE_MEASUREMENTS";
+inline constexpr char kPeopleDatabaseWithoutPeopleKey[] = "IDS_PEOPLE_DATABASE_WITHOUT_PEOPLE_BESIDE_MEASUREMENTS";
 
 enum class StartDecision {
     GoOn,             // this process holds the data folder, or no lock could be made at all
@@ -61,6 +67,16 @@ bool checkDataFolderAccess();
 // operator which process holds it; CannotStart after telling what stands at the lock's name
 // that this account cannot remove, and what to do for the cause. The start ends on both.
 StartDecision claimDataFolder(InstanceLock& lock);
+
+// True unless the people database is missing, or holds no people table (an empty file, as an
+// interrupted copy or a full disk leaves it), while the data folder holds measurement files.
+// Then tells the operator (an alert naming the file, how many measurement files of how many
+// person numbers the data folder holds, and the two steps that help: tessarin.db put back from
+// a copy, or the data folder moved away to start with no people and no measurements; the same
+// on stderr) and answers false. Only looks: the database stays as it is, missing or not, and
+// the data folder is not touched, so this comes before anything else of the start writes
+// there. A database it cannot read (damaged, held by another program) is the stores' to judge.
+bool checkPeopleDatabaseBesideMeasurements();
 
 // Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's
 // leftovers from the data folders and then the interval files that a cut save or discard left

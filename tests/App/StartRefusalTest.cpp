@@ -3,9 +3,11 @@
 // read-only mount, a mark only the administrator can lift; and that the real program ends
 // at a refused data folder before it tries its lock. (The running copy's alert is in
 // OneCopyTest; another account's files in AnotherAccountTest.)
+#include "Application.h"
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "Localize.h"
+#include "PPGResultInfo.h"
 #include "PrivateMount.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
@@ -18,18 +20,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gmock/gmock.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <linux/fs.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -51,6 +59,74 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A string table as compiled in ("Base", "ko", ...), read apart from the lookup under test.
+QJsonObject stringTable(const QString& code)
+{
+    QFile file(":/i18n/" + code + ".lproj/Localizable.json");
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// The placeholders of a table text: "%1$@", "%3$d".
+QSet<QString> placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(%[0-9]+\$[@dsif])"));
+    QSet<QString> found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();)
+        found.insert(match.next().captured());
+    return found;
+}
+
+// Every entry of a folder as it stands: name, mode and bytes, and the folder's own mode.
+std::map<QString, QByteArray> folderAsItStands(const QString& folder)
+{
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? QByteArray::number(info.st_mode, 8)
+                                                                          : QByteArray("none");
+    };
+    std::map<QString, QByteArray> entries{{QStringLiteral("."), mode(folder)}};
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries[name] = mode(folder + '/' + name) + ' ' + readFile(folder + '/' + name);
+    return entries;
+}
+
+constexpr char kRecordingOfPersonOne[] = "a22500b1c20240305d0910e1f";
+constexpr char kLaterRecordingOfPersonOne[] = "a22500b1c20240306d0800e2f";
+
+// Person 1's two recordings with a note, and a leftover of a save a crash interrupted, which
+// the preparation of the stores would remove.
+void storePersonOnesMeasurements()
+{
+    const QString folder = dataFolderLocation();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* recording : {kRecordingOfPersonOne, kLaterRecordingOfPersonOne})
+        for (const char* extension : {".int", ".ptg"})
+            ASSERT_TRUE(writeFile(folder + '/' + recording + extension, QByteArray(16, char(0x11))));
+    ASSERT_TRUE(writeFile(folder + '/' + kRecordingOfPersonOne + ".ini", "[COMMENT]\nRESULT=seen\n"));
+    ASSERT_TRUE(writeFile(folder + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11", "half"));
+}
+
+// The people database as a start may find it beside measurements.
+enum class Found { Missing, ZeroBytes, AnotherProgramsDatabase };
+
+void leavePeopleDatabase(Found found)
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    const QString path = productFolderLocation() + "/tessarin.db";
+    switch (found) {
+    case Found::Missing:
+        return;
+    case Found::ZeroBytes:
+        ASSERT_TRUE(writeFile(path, {}));
+        return;
+    case Found::AnotherProgramsDatabase: {
+        sql::SqlDatabase database(path);
+        ASSERT_TRUE(database.execute({R"(CREATE TABLE "NOTES" ("TEXT" TEXT))", {}}));
+        return;
+    }
+    }
 }
 
 class StartRefusalTest : public testing::ShellTestCase {
@@ -190,10 +266,14 @@ TEST_F(StartRefusalTest, ADamagedPeopleDatabaseIsToldWithItsFileAndWhatHelpsAndS
                 continue;
             }
             ASSERT_EQ(alerts.shown().size(), before + 1);
-            EXPECT_EQ(alerts.shown().back().informativeText,
-                      localizedFormat(QLatin1String(kPeopleDatabaseDamagedKey),
-                                      {QDir::toNativeSeparators(databasePath()), store.failureReason(),
-                                       QDir::toNativeSeparators(dataFolderLocation())}));
+            // The text of the language, with the file, the database's words and the folder to
+            // move with it, whatever the translation makes of its placeholders.
+            const QString shown = alerts.shown().back().informativeText;
+            const QString table = stringTable(QString::fromLatin1(language))[kPeopleDatabaseDamagedKey].toString();
+            EXPECT_TRUE(shown.startsWith(table.left(table.indexOf('%')))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(databasePath())) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(store.failureReason())) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(dataFolderLocation())) << shown.toStdString();
             EXPECT_THAT(store.failureReason().toStdString(), ::testing::AnyOf(HasSubstr("not a database"), HasSubstr("malformed")));
             EXPECT_EQ(alerts.shown().back().buttonTitles, QStringList{"OK"});
         }
@@ -215,6 +295,205 @@ TEST_F(StartRefusalTest, TheRealProgramWithADamagedPeopleDatabaseEndsBeforeItsWi
     EXPECT_THAT(copy.readAllStandardError().toStdString(),
                 HasSubstr("the people database " + databasePath().toStdString() + " is damaged (file is not a database)"));
     EXPECT_EQ(readFile(databasePath()), damaged);
+}
+
+// A people database that is missing, or holds no people (an empty file, as an interrupted copy
+// or a full disk leaves it; another program's database), beside person 1's measurements: a new
+// database would number the next person 1 and show them those recordings. The start is refused
+// with what was found and the two steps that help, in the program's language, and nothing is
+// changed: the file stays as it was (a missing one missing), the data folder byte for byte.
+TEST_F(StartRefusalTest, APeopleDatabaseMissingOrWithoutPeopleBesideMeasurementsIsToldAndNothingIsTouched)
+{
+    struct Case {
+        const char* what;
+        Found found;
+    };
+    const Case cases[] = {
+        {"a missing file", Found::Missing},
+        {"an empty file", Found::ZeroBytes},
+        {"another program's database", Found::AnotherProgramsDatabase},
+    };
+    const QString database = productFolderLocation() + "/tessarin.db";
+    const QString data = dataFolderLocation();
+    // What each language says was found, and the two steps.
+    struct Words {
+        const char* language;
+        QString counts, restoreMissing, replaceEmpty, moveAway;
+    };
+    const Words words[] = {
+        {"en", "(measurement files: 4; people: 1)", "Put back tessarin.db from a backup copy at \"" + database + "\"",
+         "Replace it with tessarin.db from a backup copy", "move the folder \"" + data + "\" away"},
+        {"ko", "(측정 파일 4개, 회원 1명)", "백업해 둔 tessarin.db 사본을 \"" + database + "\"에 되돌려 놓으세요",
+         "백업해 둔 tessarin.db 사본으로 이 파일을 바꾸세요", "폴더 \"" + data + "\"를 다른 곳으로 옮기세요"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(documentsFolderPath()).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+        ASSERT_NO_FATAL_FAILURE(leavePeopleDatabase(c.found));
+        const bool existed = QFileInfo::exists(database);
+        const QByteArray databaseBefore = readFile(database);
+        const auto dataBefore = folderAsItStands(data);
+        for (const Words& w : words) {
+            SCOPED_TRACE(w.language);
+            useLanguage(QString::fromLatin1(w.language));
+            const std::size_t before = alerts.shown().size();
+            EXPECT_FALSE(checkPeopleDatabaseBesideMeasurements());
+            ASSERT_EQ(alerts.shown().size(), before + 1);
+            const QString shown = alerts.shown().back().informativeText;
+            EXPECT_TRUE(shown.contains("\"" + database + "\"")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(w.counts)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(c.found == Found::Missing ? w.restoreMissing : w.replaceEmpty)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(w.moveAway)) << shown.toStdString();
+            EXPECT_EQ(alerts.shown().back().buttonTitles, QStringList{"OK"});
+        }
+        EXPECT_EQ(QFileInfo::exists(database), existed);
+        EXPECT_TRUE(readFile(database) == databaseBefore) << "the database was changed";
+        EXPECT_EQ(folderAsItStands(data), dataBefore);
+    }
+}
+
+// Beside a data folder without measurements the start goes on, as it always did, and so it
+// does beside a database with its people table, however few people it holds (a new person is
+// numbered above the measurements then: UserManagerTest), and beside a damaged one, which the
+// stores refuse themselves. The look changes nothing in any of them.
+TEST_F(StartRefusalTest, APeopleDatabaseTheMeasurementsDoNotContradictLetsTheStartGoOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const QString database = productFolderLocation() + "/tessarin.db";
+    const QString data = dataFolderLocation();
+    const Case cases[] = {
+        {"a missing file and no data folder", [] { leavePeopleDatabase(Found::Missing); }},
+        {"a missing file beside an empty data folder",
+         [&] {
+             leavePeopleDatabase(Found::Missing);
+             ASSERT_TRUE(QDir().mkpath(data));
+         }},
+        {"an empty file beside a note and a leftover",
+         [&] {
+             leavePeopleDatabase(Found::ZeroBytes);
+             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+             for (const char* recording : {kRecordingOfPersonOne, kLaterRecordingOfPersonOne})
+                 for (const char* extension : {".int", ".ptg"})
+                     ASSERT_TRUE(QFile::remove(data + '/' + recording + extension));
+         }},
+        {"a people table without people beside measurements",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+             ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+             UserManager(database).createTable();
+         }},
+        {"a damaged file beside measurements",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+             ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+             ASSERT_TRUE(writeFile(database, QByteArray(4096, char(0x42))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(documentsFolderPath()).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        const bool existed = QFileInfo::exists(database);
+        const QByteArray databaseBefore = readFile(database);
+        const auto dataBefore = folderAsItStands(data);
+        EXPECT_TRUE(checkPeopleDatabaseBesideMeasurements());
+        EXPECT_EQ(alerts.shown().size(), 0u);
+        EXPECT_EQ(QFileInfo::exists(database), existed);
+        EXPECT_TRUE(readFile(database) == databaseBefore) << "the database was changed";
+        EXPECT_EQ(folderAsItStands(data), dataBefore);
+    }
+}
+
+// The real program, beside person 1's measurements with its people database missing or empty,
+// ends with exit code 4 once the operator has read the alert, before any store is made: no
+// table, no database file, and the leftover of an interrupted save still in the data folder.
+TEST_F(StartRefusalTest, TheRealProgramWithoutItsPeopleBesideMeasurementsEndsBeforeAnyStore)
+{
+    const QString database = productFolderLocation() + "/tessarin.db";
+    const QString data = dataFolderLocation();
+    for (const Found found : {Found::Missing, Found::ZeroBytes}) {
+        SCOPED_TRACE(found == Found::Missing ? "missing" : "empty");
+        QDir(documentsFolderPath()).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+        ASSERT_NO_FATAL_FAILURE(leavePeopleDatabase(found));
+        const auto dataBefore = folderAsItStands(data);
+        QProcess copy;
+        ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
+        EXPECT_THAT(copy.readAllStandardError().toStdString(),
+                    HasSubstr("the people database " + database.toStdString()
+                              + (found == Found::Missing ? " is missing" : " holds no people table") + ", but the data folder "
+                              + data.toStdString() + " holds measurements of the people it numbered (files: 4, person numbers: 1)"));
+        EXPECT_THAT(copy.readAllStandardOutput().toStdString(), Not(HasSubstr("Created User Table!!")));
+        EXPECT_EQ(QFileInfo::exists(database), found != Found::Missing);
+        EXPECT_EQ(QFileInfo(database).size(), 0);
+        EXPECT_EQ(folderAsItStands(data), dataBefore);
+    }
+}
+
+// With nothing measured yet the real program starts with a new, empty people database, as it
+// always did: it takes the data folder and makes the table.
+TEST_F(StartRefusalTest, TheRealProgramStartsAFreshDatabaseBesideAnEmptyDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    const InstanceLock lookingOn(instanceLockPath());
+    const bool held = testing::answerAlertsUntil(copy, port, [&] {
+        return lookingOn.holderProcess() == copy.processId()
+            && UserManager::lookAtFile(productFolderLocation() + "/tessarin.db") == PeopleFileFinding::PeopleTable;
+    });
+    copy.kill();
+    copy.waitForFinished();
+    EXPECT_TRUE(held) << "the copy never started with its people table";
+}
+
+// A copy of the database put back from before the last two people were added counts two
+// numbers fewer than the data folder's measurements carry. The start, as main() does it, goes
+// on, and the next person is numbered above those measurements, never given their files.
+TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNumberedAboveTheMeasurements)
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    {
+        UserManager copy(databasePath());
+        copy.createTable();
+        for (const char* id : {"A", "B"}) {
+            UserInfo person;
+            person.strID = QString::fromLatin1(id);
+            person.strName = QStringLiteral("Kim");
+            person.genderType = GanderType::Female;
+            person.yearBirth = 1970;
+            person.monthBirth = person.dayBirth = 1;
+            ASSERT_GT(copy.insertUser(person), 0);
+        }
+    }
+    ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
+    const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
+    for (const std::int64_t number : {1, 2, 3, 4})
+        ASSERT_TRUE(writeFile(dataFolderLocation() + '/' + PPGResultInfo::sampleFileName(22500, number, time, 1, "ptg"),
+                              QByteArray(90000, char(0x11))));
+
+    ASSERT_TRUE(checkDataFolderAccess());
+    InstanceLock lock(instanceLockPath());
+    ASSERT_EQ(claimDataFolder(lock), StartDecision::GoOn);
+    ASSERT_TRUE(checkPeopleDatabaseBesideMeasurements());
+    people = std::make_unique<UserManager>(databasePath());
+    state = std::make_unique<DataContainerSingleton>();
+    Application application(services());
+    ASSERT_TRUE(checkPeopleDatabase(*people));
+    UserInfo newcomer;
+    newcomer.strID = QStringLiteral("C");
+    newcomer.strName = QStringLiteral("Lee");
+    newcomer.genderType = GanderType::Male;
+    newcomer.yearBirth = 1990;
+    newcomer.monthBirth = newcomer.dayBirth = 2;
+    EXPECT_EQ(people->insertUser(newcomer), 5);
+    EXPECT_EQ(alerts.shown().size(), 0u);
 }
 
 // A read-only mount and the immutable and append-only marks refuse root too, so these run as
@@ -329,16 +608,28 @@ TEST_F(StartRefusalAsRootTest, AMarkOnlyTheAdministratorCanLiftIsToldWithWhatCar
     }
 }
 
-// The keys above are chosen at run time, so the string-table test cannot see them.
-TEST_F(StartRefusalTest, EveryStartUpAlertHasATextInEveryLanguage)
+// The keys above are chosen at run time, so the string-table test cannot see them. Each one has
+// a text of its own in every table, with every placeholder of the English text, so that no
+// translation leaves out the path or the count the English one shows (nor asks for one more).
+TEST_F(StartRefusalTest, EveryStartUpAlertHasATextWithEveryPlaceholderInEveryLanguage)
 {
+    const QJsonObject english = stringTable(QStringLiteral("en"));
     for (const char* key : {kAlreadyRunningKey, kAlreadyRunningAsKey, kLockOfAnotherAccountKey, kLockCannotBeRemovedKey,
                             kLockMarkedAgainstChangesKey, kDataFolderNotWritableKey,
                             kDataFolderNotWritableForThisAccountKey, kDataFolderOnReadOnlyFileSystemKey,
-                            kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey}) {
+                            kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey,
+                            kPeopleDatabaseMissingKey, kPeopleDatabaseWithoutPeopleKey}) {
+        SCOPED_TRACE(key);
+        const QSet<QString> wanted = placeholders(english[key].toString());
+        for (const char* code : {"Base", "en", "ko", "zh-Hans", "ja", "de"}) {
+            SCOPED_TRACE(code);
+            const QString text = stringTable(QString::fromLatin1(code))[key].toString();
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            EXPECT_EQ(placeholders(text), wanted) << text.toStdString();
+        }
         for (const QString& language : Localize::availableLanguages(true)) {
             useLanguage(language);
-            EXPECT_NE(localized(QLatin1String(key)), QLatin1String(key)) << key << " in " << language.toStdString();
+            EXPECT_NE(localized(QLatin1String(key)), QLatin1String(key)) << language.toStdString();
         }
     }
 }

@@ -101,11 +101,6 @@ protected:
         if (disk_) {
             ASSERT_TRUE(disk_->grow(before_ == Before::FullDisk ? kRoomForOneFile : kRoomMade));
         }
-        ASSERT_NO_FATAL_FAILURE(earlier_.put());
-        QFile cut(folder.filePath(kLeftByACutSave));
-        ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && cut.write("left by a cut save") == 18);
-        cut.close();
-
         table_.reset();
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(databasePath() + QLatin1String(suffix));
@@ -122,6 +117,12 @@ protected:
             person.dayBirth = 2;
             ASSERT_EQ(people.insertUser(person), 1);
         }
+        // The person before the files: beside person 1's earlier recording the store would
+        // number a new person above it.
+        ASSERT_NO_FATAL_FAILURE(earlier_.put());
+        QFile cut(folder.filePath(kLeftByACutSave));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && cut.write("left by a cut save") == 18);
+        cut.close();
         if (before_ == Before::RefusedTime) {
             table_ = std::make_unique<RefusingPeopleTable>(databasePath());
             ASSERT_TRUE(table_->refusing());

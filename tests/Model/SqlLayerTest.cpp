@@ -33,6 +33,10 @@ TEST_F(SqlLayerTest, StatementsAreBuiltFromNamesAndPlaceholdersOnly)
     EXPECT_EQ(updateQuery(kTable, {{kB, QString("v")}}, {equals(kA, std::int64_t(1))}).text,
               R"(UPDATE "T" SET "B" = ? WHERE "A" = ?)");
     EXPECT_EQ(deleteQuery(kTable, {}).text, R"(DELETE FROM "T")");
+    const SqlQuery above = insertAboveQuery(kTable, kA, 7, true, {{kB, QString("v")}});
+    EXPECT_EQ(above.text, R"(INSERT INTO "T" ("A", "B") VALUES (max(?, (SELECT coalesce(max("A"), 0) FROM "T"), )"
+                          R"((SELECT coalesce(max("seq"), 0) FROM "sqlite_sequence" WHERE "name" = ?)) + 1, ?))");
+    EXPECT_EQ(above.values, (std::vector<SqlValue>{std::int64_t(7), QString("T"), QString("v")}));
 }
 
 TEST_F(SqlLayerTest, EmptyTextIsStoredAsEmptyAndNullAsNull)

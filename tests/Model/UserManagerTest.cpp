@@ -1,6 +1,7 @@
 #include "UserManager.h"
 
 #include "Console.h"
+#include "DataFolder.h"
 #include "ModelTestCase.h"
 #include "NameForms.h"
 #include "PPGResultInfo.h"
@@ -10,7 +11,10 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace tessarin {
@@ -63,6 +67,17 @@ protected:
         ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
+    }
+
+    // Measurement files in the data folder, of the people numbered: one recording each.
+    static void storeMeasurementsOf(const std::vector<std::int64_t>& numbers)
+    {
+        const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
+        for (const std::int64_t number : numbers)
+            for (const char* extension : {"int", "ptg"})
+                ASSERT_TRUE(writeFile(dataFolderLocation() + '/'
+                                          + PPGResultInfo::sampleFileName(22500, number, time, 1, extension),
+                                      "0000"));
     }
 
     QString m_path;
@@ -345,8 +360,10 @@ TEST_F(UserManagerTest, GarbageTruncatedAndEmptyDatabaseFiles)
         EXPECT_TRUE(manager->findUserByID("5").failed);
     }
 
-    // An empty file is an empty database.
+    // An empty file beside a data folder without measurements is an empty database (beside
+    // measurements the start refuses it before any store opens it: StartRefusalTest).
     ASSERT_TRUE(writeFile(m_path, QByteArray()));
+    ASSERT_FALSE(QFileInfo::exists(dataFolderLocation()));
     m_console.clear();
     auto manager = open();
     EXPECT_EQ(m_console.text(), "Created User Table!!\n");
@@ -386,6 +403,81 @@ void damageTheRows(const QString& path)
     const qint64 pageSize = 4096;
     ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
     ASSERT_EQ(file.write(QByteArray(pageSize, char(0xA5))), pageSize);
+}
+
+// The database's count, whatever it says, never hands out a number that a measurement in the
+// data folder carries: an empty file (an interrupted copy), a copy from before the last people
+// were added, a table that counts nothing. A number handed out that way is counted like any
+// other, so it is not given again after its person is deleted either.
+TEST_F(UserManagerTest, ANewPersonIsNumberedAboveEveryMeasurementInTheDataFolder)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> makeDatabase;
+        std::vector<std::int64_t> measured;
+        std::int64_t next;
+        bool counted;   // AUTOINCREMENT: a deleted number is not given again
+    };
+    const Case cases[] = {
+        {"no measurements", [this] { writeFile(m_path, {}); }, {}, 1, true},
+        {"an empty file beside measurements", [this] { writeFile(m_path, {}); }, {1, 5}, 6, true},
+        {"a copy from before the last two people",
+         [this] {
+             auto manager = open();
+             for (const char* id : {"A", "B", "C"})
+                 ASSERT_GT(manager->insertUser(person(id, id)), 0);
+         },
+         {1, 2, 3, 4, 5}, 6, true},
+        {"numbers handed out above the measurements",
+         [this] {
+             auto manager = open();
+             for (int i = 1; i <= 8; ++i)
+                 ASSERT_EQ(manager->insertUser(person(QString::number(i), "N")), i);
+             ASSERT_TRUE(manager->deleteUser(8));
+             ASSERT_TRUE(manager->deleteUser(7));
+         },
+         {1, 2, 5}, 9, true},
+        {"a table that counts no numbers",
+         [this] {
+             makeDatabase(m_path, R"(CREATE TABLE USERINFO ("NO" INTEGER PRIMARY KEY NOT NULL, "ID" TEXT NOT NULL,
+                 "Name" TEXT NOT NULL, "Gender" INTEGER NOT NULL, "Birth_Year" INTEGER NOT NULL,
+                 "Birth_Month" INTEGER NOT NULL, "Birth_Day" INTEGER NOT NULL, "SaveTime" TEXT);
+                 INSERT INTO USERINFO VALUES (2, 'A', 'Ahn', 1, 1970, 1, 2, NULL);)");
+         },
+         {4}, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_path);
+        QDir(dataFolderLocation()).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(c.makeDatabase());
+        ASSERT_NO_FATAL_FAILURE(storeMeasurementsOf(c.measured));
+        auto manager = open();
+        m_console.clear();
+        EXPECT_EQ(manager->insertUser(person("N1", "New")), c.next);
+        EXPECT_EQ(manager->insertUser(person("N2", "Newer")), c.next + 1);
+        EXPECT_EQ(m_console.text(), "Inserted UserInfo!!\nInserted UserInfo!!\n");
+        if (!c.counted)
+            continue;
+        // Once the measurements are gone, the numbers handed out still count.
+        QDir(dataFolderLocation()).removeRecursively();
+        ASSERT_TRUE(manager->deleteUser(c.next + 1));
+        EXPECT_EQ(manager->insertUser(person("N3", "Newest")), c.next + 2);
+    }
+}
+
+// A data folder that cannot be listed could hide the numbers its files carry: nobody is
+// registered then, and the failure says why.
+TEST_F(UserManagerTest, ADataFolderThatCannotBeListedRegistersNobody)
+{
+    auto manager = open();
+    ASSERT_TRUE(writeFile(dataFolderLocation(), "not a folder"));
+    m_console.clear();
+    EXPECT_EQ(manager->insertUser(person("A", "Ahn")), -1);
+    const QString reason = dataFolderLocation() + ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    EXPECT_EQ(manager->failureReason(), reason);
+    EXPECT_EQ(m_console.text(), reason.toStdString() + "\n");
+    EXPECT_EQ(names(manager->getAllUsers()), QStringList{});
 }
 
 TEST_F(UserManagerTest, ATableOfAnotherLayoutOrADamagedFileIsRefusedWithItsCauseAndKeepsEveryByte)

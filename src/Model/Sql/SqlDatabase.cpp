@@ -31,15 +31,16 @@ void SqlDatabase::Close::operator()(sqlite3* connection) const
     sqlite3_close(connection);
 }
 
-SqlDatabase::SqlDatabase(const QString& path)
+SqlDatabase::SqlDatabase(const QString& path, Access access)
 {
     // sqlite3 would make a missing database 0644 less the umask, readable by every user; it
     // is made here owner-only, and sqlite3 gives each journal the database file's own mode.
     // A file that cannot be made here cannot be opened below either, which says why.
-    createOwnerOnlyFileIfMissing(path);
+    if (access == Access::ReadWrite)
+        createOwnerOnlyFileIfMissing(path);
     sqlite3* connection = nullptr;
-    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
     if (result != SQLITE_OK) {
         // sqlite3 hands out a handle even when opening fails; it holds the reason.
         m_openError = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(result));
@@ -60,7 +61,8 @@ SqlDatabase::SqlDatabase(const QString& path)
     m_connection.reset(connection);
     // Another connection's write holds the file for a moment; waiting for it is better
     // than a failed read that looks like an empty table, or a lost insert.
-    sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+    if (access == Access::ReadWrite)
+        sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
 }
 
 QString SqlDatabase::errorMessage() const

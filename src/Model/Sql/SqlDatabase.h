@@ -22,9 +22,17 @@ public:
     // How long a statement waits for a database that another connection holds locked.
     static constexpr int kBusyTimeoutMilliseconds = 3000;
 
-    // Opens read-write; a missing file is created, readable and writable by its owner only
-    // (0600, whatever the umask), and its journals take that mode.
-    explicit SqlDatabase(const QString& path);
+    enum class Access {
+        // A missing file is created, readable and writable by its owner only (0600, whatever
+        // the umask), and its journals take that mode.
+        ReadWrite,
+        // For a look that must change nothing: a missing file stays missing (the open fails),
+        // nothing is written, and a database another connection holds is not waited for: the
+        // statement fails at once as busy.
+        LookOnly,
+    };
+
+    explicit SqlDatabase(const QString& path, Access access = Access::ReadWrite);
 
     bool isOpen() const { return m_connection != nullptr; }
     // Why the open failed, or the last error of the connection.

@@ -82,6 +82,30 @@ SqlQuery insertQuery(SqlTable table, const SqlAssignments& values)
     return query;
 }
 
+SqlQuery insertAboveQuery(SqlTable table, SqlColumn rowNumber, std::int64_t taken, bool counted,
+                          const SqlAssignments& values)
+{
+    constexpr SqlTable kSequences("sqlite_sequence");
+    constexpr SqlColumn kSequenceTable("name");
+    constexpr SqlColumn kSequenceValue("seq");
+    SqlQuery query{"INSERT INTO " + table.quoted() + " (" + rowNumber.quoted(), {taken}};
+    std::string number = "max(?, (SELECT coalesce(max(" + rowNumber.quoted() + "), 0) FROM " + table.quoted() + ")";
+    if (counted) {
+        number += ", (SELECT coalesce(max(" + kSequenceValue.quoted() + "), 0) FROM " + kSequences.quoted() + " WHERE "
+                + kSequenceTable.quoted() + " = ?)";
+        query.values.emplace_back(QString::fromLatin1(table.name()));
+    }
+    number += ") + 1";
+    std::string placeholders;
+    for (const auto& [column, value] : values) {
+        query.text += ", " + column.quoted();
+        placeholders += ", ?";
+        query.values.push_back(value);
+    }
+    query.text += ") VALUES (" + number + placeholders + ")";
+    return query;
+}
+
 SqlQuery selectQuery(SqlTable table, std::initializer_list<SqlColumn> columns, const std::vector<SqlCondition>& where,
                      std::optional<SqlColumn> orderBy)
 {

@@ -86,6 +86,12 @@ using SqlAssignments = std::vector<std::pair<SqlColumn, SqlValue>>;
 SqlQuery createTableQuery(SqlTable table, std::span<const SqlColumnDefinition> columns);
 SqlQuery createTableQuery(SqlTable table, std::initializer_list<SqlColumnDefinition> columns);
 SqlQuery insertQuery(SqlTable table, const SqlAssignments& values);
+// The same with the row number `rowNumber` set to one more than the highest of `taken`, of
+// every row number the table holds, and, with `counted`, of every one the table's AUTOINCREMENT
+// ever handed out ("sqlite_sequence", which must then exist); all read inside the one statement,
+// so no other connection's insert can come between the reading and the writing.
+SqlQuery insertAboveQuery(SqlTable table, SqlColumn rowNumber, std::int64_t taken, bool counted,
+                          const SqlAssignments& values);
 // The conditions are joined by AND; none selects every row.
 SqlQuery selectQuery(SqlTable table, std::initializer_list<SqlColumn> columns, const std::vector<SqlCondition>& where,
                      std::optional<SqlColumn> orderBy = std::nullopt);

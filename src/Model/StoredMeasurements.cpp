@@ -1,0 +1,93 @@
+#include "StoredMeasurements.h"
+
+#include "SystemError.h"
+
+#include <QFile>
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace tessarin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The length of the run of ASCII digits at `at`.
+std::size_t digitsAt(std::string_view name, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+        ++end;
+    return end - at;
+}
+
+// Read from the name's bytes as listed: a folder of years holds tens of thousands of names, and
+// one that is not ASCII is no sample file's.
+std::optional<std::int64_t> personNumberOf(std::string_view name)
+{
+    // "a" count "b" person "c" yyyyMMdd "d" HHmm "e" index "f." extension, the letter before
+    // each piece and its length (0: one digit or more).
+    constexpr struct {
+        char letter;
+        std::size_t length;
+    } kPieces[] = {{'a', 0}, {'b', 0}, {'c', 8}, {'d', 4}, {'e', 0}};
+    std::size_t at = 0;
+    std::string_view person;
+    for (const auto& piece : kPieces) {
+        if (at >= name.size() || name[at] != piece.letter)
+            return std::nullopt;
+        const std::size_t length = digitsAt(name, ++at);
+        if (length == 0 || (piece.length != 0 && length != piece.length))
+            return std::nullopt;
+        if (piece.letter == 'b')
+            person = name.substr(at, length);
+        at += length;
+    }
+    const std::string_view extension = name.substr(at);
+    if (extension != "f.ptg" && extension != "f.int")
+        return std::nullopt;
+    std::int64_t number = 0;
+    const auto [stop, error] = std::from_chars(person.data(), person.data() + person.size(), number);
+    if (error != std::errc() || stop != person.data() + person.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::optional<std::int64_t> measurementPersonNumber(const QString& fileName)
+{
+    const QByteArray bytes = QFile::encodeName(fileName);
+    return personNumberOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, QString* reason)
+{
+    StoredMeasurements found;
+    std::error_code error;
+    fs::directory_iterator entries(fs::path(QFile::encodeName(folder).toStdString()), error);
+    if (error == std::errc::no_such_file_or_directory)
+        return found;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        // The entry itself: a link to a measurement is not listed as one. Both answers come
+        // from the listing where the file system gives the entry's type, with no call per file.
+        std::error_code typeError;
+        if (entries->is_symlink(typeError) || typeError || !entries->is_regular_file(typeError) || typeError)
+            continue;
+        if (const std::optional<std::int64_t> number = personNumberOf(entries->path().filename().native())) {
+            ++found.files;
+            found.personNumbers.insert(*number);
+        }
+    }
+    if (error) {
+        if (reason)
+            *reason = folder + QStringLiteral(": ") + systemErrorText(error.value());
+        return std::nullopt;
+    }
+    return found;
+}
+
+} // namespace tessarin
