@@ -13,6 +13,7 @@
 #include "ShellTestCase.h"
 #include "StartupWork.h"
 #include "StoreWorkerProcess.h"
+#include "UserManager.h"
 #include "VncKeyboard.h"
 
 #include <QDeadlineTimer>
@@ -209,6 +210,8 @@ TEST_F(OneCopyTest, TheRealStartRemovesAnIntervalFileLeftWithoutItsPulseFileAndN
     const QStringList staying{"a22500b7c20240305d0910e1f.ptg", "a22500b7c20240305d0910e1f.int",
                               "a22500b7c20240305d0910e2f.ptg", "a22500b7c20240305d0910e2f.ini",
                               "a22500b7c20240305d0910e3f.int.bak"};
+    // Person 7's table first: measurements beside no people database would keep the start out.
+    UserManager(databasePath()).createTable();
     const QDir data(dataFolderLocation());
     ASSERT_TRUE(QDir().mkpath(data.path()));
     for (const QString& name : staying + QStringList{left}) {
