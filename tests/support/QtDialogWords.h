@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <array>
 
