@@ -11,8 +11,6 @@
 #include "DeletePassword.h"
 #include "GuideOpener.h"
 #include "InstanceLock.h"
-#include "LanguageSwitch.h"
-#include "Localize.h"
 #include "ProcessStartUp.h"
 #include "StartupWork.h"
 #include "UserManager.h"
@@ -145,7 +143,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     g_startingPlatform = false;
     tessarin::startUp();
-    tessarin::applyInterfaceLanguage(tessarin::Localize::currentLanguage());
 
     // Before anything is made in it: the lock's path below makes the folder.
     if (!tessarin::checkDataFolderAccess())

@@ -241,8 +241,8 @@ void ExeclBackupViewController::exportExcel()
     const std::optional<QString> chosenPath = services_.savePanel.chooseSavePath(this, request);
     if (!chosenPath || chosenPath->isEmpty())
         return;
-    // The panel asked about the name it checked; a file that the added suffix names is asked
-    // about here, and "Cancel" writes nothing.
+    // A file that is there is asked about here, by its name as typed (the panel asks nothing),
+    // and "Cancel" writes nothing.
     const auto mayReplace = [](const QString& existing) {
         return confirmAlert(QString(),
                             localizedFormat(QStringLiteral("IDS_EXCEL_REPLACE"), {QFileInfo(existing).fileName()}));

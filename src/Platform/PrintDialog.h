@@ -11,7 +11,9 @@
 //   `QPrinter::resolution()` after the dialog rather than assuming its own value;
 // - on a machine without printers it still offers "Print to File (PDF)", so the dialog is
 //   never empty;
-// - it runs its own modal loop: the call returns when the operator answers.
+// - it runs its own modal loop: the call returns when the operator answers;
+// - it asks itself before it replaces an output file that is there, in a message box that
+//   would read the typed name as markup; every message box over the dialog shows plain text.
 class QPrinter;
 class QWidget;
 

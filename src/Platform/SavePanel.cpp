@@ -20,13 +20,16 @@ std::optional<QString> FileDialogSavePanel::chooseSavePath(QWidget* parent, cons
     dialog.setSizeGripEnabled(true);
     dialog.setNameFilter(QStringLiteral("*.") + request.fileType);
     dialog.setDefaultSuffix(request.fileType);
+    // The save asks before it replaces a file, in its own alert. Qt's question reads the typed
+    // name as markup when it looks like some: "<b>Q.xlsx" asks in bold, and "<img src=x>.xlsx"
+    // has it load an image "x" from the folder the program runs in.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(request.defaultName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return std::nullopt;
-    // The dialog asked about this name; the suffix is added where the save asks about its own.
     return chosen.front();
 }
 
@@ -36,11 +39,11 @@ QString pathWithSuffix(const QString& path, const QString& fileType)
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
-std::optional<QString> pathToWrite(const QString& checkedPath, const QString& fileType,
+std::optional<QString> pathToWrite(const QString& chosenPath, const QString& fileType,
                                    const ReplaceQuestion& mayReplace)
 {
-    const QString path = pathWithSuffix(checkedPath, fileType);
-    if (path != checkedPath && QFileInfo::exists(path) && !mayReplace(path))
+    const QString path = pathWithSuffix(chosenPath, fileType);
+    if (QFileInfo::exists(path) && !mayReplace(path))
         return std::nullopt;
     return path;
 }

@@ -4,9 +4,10 @@
 //
 // The panel offers one file type. The non-native file dialog adds the default suffix only
 // to a name without any suffix, so "backup.txt" comes back as typed; `pathToWrite` gives
-// every answer the file type, whatever the panel did. The panel asked before it named a
-// file that exists, but only about the name it checked: when the file type makes it name
-// another file that exists ("notes.txt" becoming "notes.txt.xlsx"), that is asked first.
+// every answer the file type, whatever the panel did, and asks before that names a file
+// that exists ("backup.xlsx", or "notes.txt" becoming "notes.txt.xlsx"). The panel itself
+// asks nothing about a name that exists: Qt's question would read the name as markup, and
+// it would ask about "notes.txt" where "notes.txt.xlsx" is what is replaced.
 #include <QString>
 
 #include <functional>
@@ -26,8 +27,8 @@ class SavePanel {
 public:
     virtual ~SavePanel() = default;
 
-    // Application-modal. The chosen path as the panel checked it, or nothing when the
-    // operator cancelled.
+    // Application-modal. The chosen path, or nothing when the operator cancelled. A file may
+    // be there: the caller asks before replacing it (`pathToWrite`).
     virtual std::optional<QString> chooseSavePath(QWidget* parent, const SavePanelRequest& request) = 0;
 
     // The panel that shows a real file dialog.
@@ -45,9 +46,9 @@ QString pathWithSuffix(const QString& path, const QString& fileType);
 // Answers whether the file at the path given may be replaced.
 using ReplaceQuestion = std::function<bool(const QString& existingPath)>;
 
-// The file a save writes for the path the panel checked: that path with the file type. When
-// that is another path and a file is there, `mayReplace` is asked; nothing when it says no.
-std::optional<QString> pathToWrite(const QString& checkedPath, const QString& fileType,
+// The file a save writes for the path the panel gave: that path with the file type. When a
+// file is there, `mayReplace` is asked; nothing when it says no.
+std::optional<QString> pathToWrite(const QString& chosenPath, const QString& fileType,
                                    const ReplaceQuestion& mayReplace);
 
 } // namespace tessarin::platform

@@ -1,5 +1,7 @@
 #include "ProcessStartUp.h"
 
+#include "LanguageSwitch.h"
+#include "Localize.h"
 #include "NumberLocale.h"
 
 #include <QCoreApplication>
@@ -9,15 +11,10 @@
 
 namespace tessarin {
 
-void startUp(const QStringList& fontFolders, const QStringList& installedCjkFonts)
-{
-    keepNumbersWithADecimalPoint();
-    QCoreApplication::setOrganizationName(QLatin1String(kApplicationName));
-    QCoreApplication::setApplicationName(QLatin1String(kApplicationName));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+namespace {
 
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
+void loadCjkFonts(const QStringList& fontFolders, const QStringList& installedCjkFonts)
+{
     const CjkFontCopies copies = loadCjkFontCopies(fontFolders);
     if (copies.outcome == CjkFontCopies::Outcome::Loaded)
         return;
@@ -34,6 +31,21 @@ void startUp(const QStringList& fontFolders, const QStringList& installedCjkFont
         std::fputs("tessarin: the installed Noto Sans CJK faces draw instead; the text of printed Chinese and "
                    "Japanese pages may read back as other characters.\n",
                    stderr);
+}
+
+} // namespace
+
+void startUp(const QStringList& fontFolders, const QStringList& installedCjkFonts)
+{
+    keepNumbersWithADecimalPoint();
+    QCoreApplication::setOrganizationName(QLatin1String(kApplicationName));
+    QCoreApplication::setApplicationName(QLatin1String(kApplicationName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    loadCjkFonts(fontFolders, installedCjkFonts);
+    applyInterfaceLanguage(Localize::currentLanguage());
 }
 
 } // namespace tessarin

@@ -7,6 +7,8 @@
 //   - A process with a GUI loads the copies of the CJK faces (AppFonts.h). When they are not
 //     there or do not load, the installed faces draw alone, and stderr says why (naming the
 //     copy and its fault), or that no CJK face is there at all.
+//   - A process with a GUI then takes on the interface language (LanguageSwitch.h): its font,
+//     and Qt's own words in the dialogs Qt draws.
 #include "AppFonts.h"
 
 #include <QStringList>

@@ -8,9 +8,18 @@
 // does not help: an escaped text that Qt guesses to be plain shows its "&lt;" as typed.
 //
 // So such a text goes out as rich text that is unambiguous: escaped, inside an element that
-// Qt always takes for rich text, in a paragraph that keeps its spaces as given and holds one
-// line (HTML would fold a run of spaces into one and drop those at the ends). Qt then draws
-// exactly the characters of `plain`, and nothing in them can name a resource.
+// Qt always takes for rich text, in a paragraph that keeps its spaces as given (HTML would fold
+// a run of spaces into one and drop those at the ends). Qt then draws exactly the characters of
+// `plain`, and nothing in them can name a resource.
+//
+// The paragraph is broken into lines of at most 80 columns (a Han, Hangul or kana letter takes
+// two), so that a tip shows the whole text within the screen: a paragraph that keeps its spaces
+// holds one line as long as the text, which Qt's tip never breaks (a 300-letter name ran off a
+// 1600-pixel screen). Letting Qt wrap it does not serve: Qt makes a wrapped tip about as high
+// as it is wide (a name of 40 letters on three lines), and breaks Latin and Hangul text only at
+// spaces, so a long name typed as one word still runs off. Here a text that fits a line stays
+// one line, a longer one breaks after the spaces that end a word, and a word longer than a
+// line between its letters.
 #include <QString>
 
 namespace tessarin {

@@ -3,7 +3,9 @@
 // workbook opened by LibreOffice.
 #include "CommaLocale.h"
 #include "CommentKeys.h"
+#include "AlertDialog.h"
 #include "CsvReader.h"
+#include "DrawnText.h"
 #include "ExcelRow.h"
 #include "ExportTestSupport.h"
 #include "GoldenResult.h"
@@ -12,7 +14,10 @@
 #include "WidgetScreenshot.h"
 #include "XlsxReader.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -342,45 +347,95 @@ TEST_F(ExcelWorkbookTest, TheChosenNameAlwaysEndsInXlsx)
     EXPECT_EQ(written, (QStringList{"Upper.XLSX", "notes.txt.xlsx", "plain.xlsx"}));
 }
 
-TEST_F(ExcelWorkbookTest, AFileThatTheAddedSuffixNamesIsReplacedOnlyWhenTheOperatorSaysSo)
+// Every file that is there is asked about in the program's own words, its name as typed (the
+// panel asks nothing itself): one the added suffix names, and names that Qt would read as
+// markup. "Cancel" leaves it as it was, "OK" puts the workbook in its place.
+TEST_F(ExcelWorkbookTest, AFileThatIsThereIsReplacedOnlyWhenTheOperatorSaysSo)
 {
     const auto kim = storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
     storeSamples(kim, std::vector<std::int32_t>(22500, 0), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     const QByteArray earlier("an earlier workbook");
-    QFile existing(outPath(QStringLiteral("notes.txt.xlsx")));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write(earlier);
-    existing.close();
-    const auto bytesThere = [&] {
-        QFile file(outPath(QStringLiteral("notes.txt.xlsx")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"notes.txt", "notes.txt.xlsx"},
+        {"<b>Q.xlsx", "<b>Q.xlsx"},
+        {"<img src=x>.xlsx", "<img src=x>.xlsx"},
+        {"<img src=x>", "<img src=x>.xlsx"},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString written = QString::fromUtf8(c.written);
+        QFile existing(outPath(written));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write(earlier);
+        existing.close();
+        const auto bytesThere = [&] {
+            QFile file(outPath(written));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const std::size_t before = alerts.shown().size();
+        const int begunBefore = sheets.begun;
 
-    // The panel checked "notes.txt"; the file to be replaced is another one. "Cancel": nothing.
-    alerts.answer(1);
-    exportEveryone(outPath(QStringLiteral("notes.txt")));
-    ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.shown()[0].messageText, "");
-    EXPECT_EQ(alerts.shown()[0].informativeText,
-              "A file named \u201Cnotes.txt.xlsx\u201D already exists. Do you want to replace it?");
-    EXPECT_EQ(alerts.shown()[0].buttonTitles, (QStringList{"OK", "Cancel"}));
-    EXPECT_EQ(bytesThere(), earlier);
-    EXPECT_EQ(sheets.begun, 0);
-    EXPECT_TRUE(measurements.analysed.empty());
-    EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt.xlsx"});
+        alerts.answer(1);
+        exportEveryone(outPath(QString::fromUtf8(c.chosen)));
+        ASSERT_EQ(alerts.shown().size(), before + 1);
+        const platform::RecordedAlert& asked = alerts.shown().back();
+        EXPECT_EQ(asked.messageText, "");
+        EXPECT_EQ(asked.informativeText,
+                  QStringLiteral("A file named \u201C%1\u201D already exists. Do you want to replace it?").arg(written));
+        EXPECT_EQ(asked.buttonTitles, (QStringList{"OK", "Cancel"}));
+        EXPECT_EQ(bytesThere(), earlier);
+        EXPECT_EQ(sheets.begun, begunBefore);
 
-    // "OK": the workbook takes its place.
-    alerts.answer(0);
-    exportEveryone(outPath(QStringLiteral("notes.txt")));
-    EXPECT_EQ(alerts.shown().size(), 2u);
-    EXPECT_NE(bytesThere(), earlier);
-    EXPECT_TRUE(readWorkbook(outPath(QStringLiteral("notes.txt.xlsx"))));
+        alerts.answer(0);
+        exportEveryone(outPath(QString::fromUtf8(c.chosen)));
+        EXPECT_EQ(alerts.shown().size(), before + 2);
+        EXPECT_NE(bytesThere(), earlier);
+        EXPECT_TRUE(readWorkbook(outPath(written)));
+    }
+    EXPECT_EQ(measurements.analysed.size(), std::size(cases));
 
-    // The name the panel checked itself, and a suffix that names no file, are not asked about.
-    exportEveryone(outPath(QStringLiteral("notes.txt.xlsx")));
+    // A name that names no file is not asked about.
+    const std::size_t asked = alerts.shown().size();
     exportEveryone(outPath(QStringLiteral("other.txt")));
-    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown().size(), asked);
     EXPECT_TRUE(readWorkbook(outPath(QStringLiteral("other.txt.xlsx"))));
+}
+
+// The question about a name that looks like markup, as the operator sees it: the real alert
+// draws the name as typed, with its brackets, and loads nothing that it names.
+TEST_F(ExcelWorkbookTest, TheQuestionAboutANameThatLooksLikeMarkupDrawsItAsTyped)
+{
+    storePerson(QStringLiteral("A-100"), QStringLiteral("Kim Minji"), GanderType::Female, 1975);
+    for (const char* name : {"<img src=x>.xlsx", "<b>Q.xlsx"}) {
+        SCOPED_TRACE(name);
+        QFile existing(outPath(QLatin1String(name)));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        platform::DialogAlertRunner real;
+        platform::AlertRunner* script = platform::AlertRunner::install(&real);
+        QString drawn;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer answer;   // goes with the loop's step, even when no alert came
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<platform::AlertDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            format = dialog->informativeLabel().textFormat();
+            drawn = joinedInReadingOrder(drawnText(dialog->informativeLabel()));
+            saveScreenshot(*dialog, name[1] == 'i' ? QStringLiteral("excel_replace_question_img")
+                                                   : QStringLiteral("excel_replace_question_bold"));
+            dialog->buttons().at(1)->click();
+        });
+        answer.start(0);
+        exportEveryone(outPath(QLatin1String(name)));
+        platform::AlertRunner::install(script);
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_TRUE(drawn.contains(QLatin1String(name))) << drawn.toStdString();
+        EXPECT_EQ(QFileInfo(outPath(QLatin1String(name))).size(), 0) << "replaced after Cancel";
+    }
 }
 
 TEST_F(ExcelWorkbookTest, LibreOfficeOpensTheWorkbook)

@@ -11,6 +11,7 @@
 #include "PopDatePickerController.h"
 #include "StoreWorkerProcess.h"
 #include "TimeZoneScope.h"
+#include "ToolTipOnScreen.h"
 #include "WidgetScreenshot.h"
 #include "WindowLinks.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <sqlite3.h>
 
@@ -215,6 +217,49 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
     ASSERT_EQ(search().size(), qsizetype(std::size(names)));
 
     expectNamesOnOneLine(table(), excel::kBackupNameColumn, names);
+}
+
+// Names wider than the screen (this suite's is 1600 x 1000), with spaces, as one word and in
+// Hangul without a space: the tool tip over each name's cell stands inside the screen and
+// draws the whole name, composed, every character of it inside the tip.
+TEST_F(ExeclBackupWindowTest, TheToolTipOfANameWiderThanTheScreenShowsAllOfItOnTheScreen)
+{
+    const auto repeatedTo = [](const QString& piece, qsizetype length) {
+        QString text;
+        while (text.size() < length)
+            text += piece;
+        return text.left(length);
+    };
+    QString hangul;
+    for (int i = 0; i < 150; ++i)
+        hangul += QChar(char16_t(0xAC00 + (i * 389) % 11172));
+    const QString names[] = {
+        repeatedTo(QStringLiteral("María del Carmen Fernández de Córdoba "), 299) + u'z',
+        repeatedTo(QStringLiteral("Kraftfahrzeughaftpflichtversicherung"), 300),
+        hangul,
+    };
+    for (const QString& name : names)
+        storePerson(QStringLiteral("L-%1").arg(&name - names), name.normalized(QString::NormalizationForm_D),
+                    GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), qsizetype(std::size(names)));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1600, 1000)) << "the suite's screen";
+    window().move(0, 0);
+    for (int row = 0; row < int(std::size(names)); ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = table().visualRect(table().model()->index(row, excel::kBackupNameColumn));
+        for (const QPoint at : {cell.topLeft() + QPoint(2, 2), cell.center(), cell.bottomRight() - QPoint(2, 2)}) {
+            ASSERT_FALSE(shownToolTip(table(), at).isEmpty());
+            const ShownTip tip = shownTip();
+            EXPECT_TRUE(tip.screen.contains(tip.geometry));
+            EXPECT_EQ(tip.lines.join(QString()).toStdString(), names[row].toStdString());
+            EXPECT_EQ(tip.runsOutside, 0);
+            EXPECT_GT(tip.lines.size(), 1);
+        }
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                saveScreenshot(*shown, QStringLiteral("excel_backup_long_name_tooltip_%1").arg(row));
+        QToolTip::hideText();
+    }
 }
 
 // Names that look like markup: each cell and the tool tip over it draw the name as typed,

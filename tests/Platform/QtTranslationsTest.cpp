@@ -1,44 +1,20 @@
 // Qt's own dialogs in the program's language: the print dialog and the save panel as Qt draws
-// them, read back from their widgets, in every language of the program and back in English.
+// them, read back from their widgets, in every language of the program and back in English;
+// and as the start-up leaves them, in a session of another language.
+#include "Localize.h"
+#include "QtDialogWords.h"
 #include "QtTranslations.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
-#include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tessarin::platform {
 namespace {
 
-// Every text a dialog shows on its buttons and labels, and its title, "|"-joined.
-QString shownWords(QWidget& dialog)
-{
-    QStringList words{dialog.windowTitle()};
-    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        words << button->text();
-    for (const QLabel* label : dialog.findChildren<QLabel*>())
-        words << label->text();
-    return words.join(QLatin1Char('|'));
-}
-
-QString printDialogWords()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer);
-    return shownWords(dialog);
-}
-
-QString saveDialogWords()
-{
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    return shownWords(dialog);
-}
+using testing::expectQtDialogsIn;
+using testing::printDialogWords;
 
 class QtTranslations : public ::testing::Test {
 protected:
@@ -47,32 +23,12 @@ protected:
 
 TEST_F(QtTranslations, TheDialogsQtDrawsSpeakTheProgramsLanguageAndEnglishAgainAfterIt)
 {
-    struct Case {
-        const char* code;
-        const char* print;    // the print dialog's title and button
-        const char* cancel;
-        const char* save;     // the save panel's button
-    };
-    const Case cases[] = {
-        {"ko", "인쇄", "취소", "저장"},
-        {"ja", "印刷", "キャンセル", "保存"},
-        {"zh-Hans", "打印", "取消", "保存"},
-        {"de", "Drucken", "Abbrechen", "Speichern"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        ASSERT_EQ(useQtTranslation(QString::fromLatin1(c.code)), QtTranslationOutcome::Loaded);
-        const QString print = printDialogWords();
-        EXPECT_TRUE(print.contains(QString::fromUtf8(c.print))) << print.toStdString();
-        EXPECT_TRUE(print.contains(QString::fromUtf8(c.cancel))) << print.toStdString();
-        EXPECT_FALSE(print.contains(QLatin1String("Cancel"))) << print.toStdString();
-        const QString save = saveDialogWords();
-        EXPECT_TRUE(save.contains(QString::fromUtf8(c.save))) << save.toStdString();
-        EXPECT_TRUE(save.contains(QString::fromUtf8(c.cancel))) << save.toStdString();
+    for (const char* code : {"ko", "ja", "zh-Hans", "de"}) {
+        ASSERT_EQ(useQtTranslation(QString::fromLatin1(code)), QtTranslationOutcome::Loaded) << code;
+        expectQtDialogsIn(QString::fromLatin1(code));
     }
     EXPECT_EQ(useQtTranslation(QStringLiteral("en")), QtTranslationOutcome::English);
-    EXPECT_TRUE(printDialogWords().contains(QLatin1String("Cancel"))) << printDialogWords().toStdString();
-    EXPECT_TRUE(saveDialogWords().contains(QLatin1String("&Save"))) << saveDialogWords().toStdString();
+    expectQtDialogsIn(QStringLiteral("en"));
 }
 
 TEST_F(QtTranslations, ALanguageWhoseCatalogueIsMissingKeepsQtsEnglish)
@@ -82,6 +38,42 @@ TEST_F(QtTranslations, ALanguageWhoseCatalogueIsMissingKeepsQtsEnglish)
     EXPECT_EQ(useQtTranslation(QStringLiteral("ko"), empty.path()), QtTranslationOutcome::Missing);
     EXPECT_TRUE(printDialogWords().contains(QLatin1String("Cancel"))) << "the German catalogue stayed";
     EXPECT_EQ(qtCatalogueLanguage(QStringLiteral("fr")), QString());
+}
+
+// What the start-up left, before the test changes anything: Qt speaks the interface language
+// the start found (the session's, with no choice stored). Run on its own by the test below, in
+// sessions of other languages, and as it is in the session the tests run in.
+TEST(QtTranslationsAtStart, QtSpeaksTheLanguageTheStartFound)
+{
+    const QString language = Localize::currentLanguage();
+    if (const QString expected = qEnvironmentVariable("TESSARIN_START_LANGUAGE"); !expected.isEmpty()) {
+        ASSERT_EQ(language, expected) << "the session's language";
+    }
+    expectQtDialogsIn(language);
+}
+
+TEST(QtTranslationsAtStart, ASessionInKoreanOrGermanStartsWithQtInIt)
+{
+    const std::pair<const char*, const char*> sessions[] = {
+        {"ko_KR.UTF-8", "ko"}, {"de_DE.UTF-8", "de"}, {"en_US.UTF-8", "en"}};
+    for (const auto& [locale, code] : sessions) {
+        SCOPED_TRACE(locale);
+        QProcess start;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(locale));
+        environment.insert(QStringLiteral("TESSARIN_START_LANGUAGE"), QLatin1String(code));
+        start.setProcessEnvironment(environment);
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=QtTranslationsAtStart.QtSpeaksTheLanguageTheStartFound")});
+        ASSERT_TRUE(start.waitForFinished(120'000));
+        const QString output = QString::fromLocal8Bit(start.readAll());
+        EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,10 +28,12 @@ TEST(SavePanel, EveryChosenNameEndsInTheFileType)
         EXPECT_EQ(pathWithSuffix(QLatin1String(path), QStringLiteral("xlsx")), QLatin1String(expected)) << path;
 }
 
-TEST(SavePanel, AFileThatOnlyTheAddedTypeNamesIsReplacedOnlyWhenAllowed)
+// Every file that is there is asked about, the one the panel named and the one the added type
+// names alike (the panel asks nothing itself), with its name as typed.
+TEST(SavePanel, AFileThatIsThereIsReplacedOnlyWhenAllowed)
 {
     QTemporaryDir folder;
-    for (const char* name : {"notes.txt.xlsx", "plain.xlsx"}) {
+    for (const char* name : {"notes.txt.xlsx", "plain.xlsx", "<b>Q.xlsx", "<img src=x>.xlsx"}) {
         QFile file(folder.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -42,7 +45,9 @@ TEST(SavePanel, AFileThatOnlyTheAddedTypeNamesIsReplacedOnlyWhenAllowed)
     const Case cases[] = {
         {"notes.txt", "notes.txt.xlsx", true},
         {"plain", "plain.xlsx", true},
-        {"plain.xlsx", "plain.xlsx", false},   // the panel asked about this one itself
+        {"plain.xlsx", "plain.xlsx", true},
+        {"<b>Q.xlsx", "<b>Q.xlsx", true},
+        {"<img src=x>", "<img src=x>.xlsx", true},
         {"fresh.txt", "fresh.txt.xlsx", false},
     };
     for (const Case& c : cases) {
@@ -97,6 +102,51 @@ TEST(SavePanel, TheFileDialogOffersTheNameAndTheOneType)
 
     onDialog([](QFileDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
     EXPECT_EQ(panel.chooseSavePath(nullptr, request), std::nullopt);
+}
+
+// Every message box that shows while it lives, recorded and answered "No" at once.
+class MessageBoxWatch final : public QObject {
+public:
+    MessageBoxWatch() { qApp->installEventFilter(this); }
+    ~MessageBoxWatch() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show) {
+            texts << box->text();
+            QMetaObject::invokeMethod(box, &QMessageBox::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// A name that is there, typed so that Qt would read it as markup: the dialog gives it back as
+// typed and asks nothing (the save asks, in its own words), so nothing reads the name as
+// markup and no image that it names is loaded.
+TEST(SavePanel, TheFileDialogAsksNothingAboutANameThatIsThere)
+{
+    QTemporaryDir folder;
+    FileDialogSavePanel panel;
+    const SavePanelRequest request{QStringLiteral("Save as Excel File(.xlsx)"), folder.filePath("ExeclBackup_x"),
+                                   QStringLiteral("xlsx")};
+    for (const char* name : {"<img src=x>.xlsx", "<b>Q.xlsx", "plain.xlsx"}) {
+        SCOPED_TRACE(name);
+        QFile existing(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        MessageBoxWatch watch;
+        onDialog([&](QFileDialog& dialog) {
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QLatin1String(name));
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            if (dialog.isVisible())   // it asked, and was answered "No"
+                dialog.reject();
+        });
+        EXPECT_EQ(panel.chooseSavePath(nullptr, request), folder.filePath(QLatin1String(name)));
+        EXPECT_EQ(watch.texts, QStringList{});
+    }
 }
 
 } // namespace

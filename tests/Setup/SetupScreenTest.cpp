@@ -1,8 +1,10 @@
-// The settings screen: what Save stores and a restart reads back, what Cancel undoes, the
-// language pop-up, and a save that cannot be written.
+// The settings screen: what Save stores and a restart reads back (the language with the font
+// and Qt's own words that follow it), what Cancel undoes, the language pop-up, and a save that
+// cannot be written.
 #include "AppFonts.h"
 #include "CustomPopUpButton.h"
 #include "DataFolder.h"
+#include "QtDialogWords.h"
 #include "QvHoverNSButton.h"
 #include "SettingsArchive.h"
 #include "SetupScreenFixture.h"
@@ -66,6 +68,7 @@ TEST_F(SetupScreenTest, EveryFieldIsSavedAndReadBackAfterARestart)
         EXPECT_EQ(selectedTab(), tabs::kMainTab);
         EXPECT_EQ(Localize::currentLanguage(), QLatin1String(c.code));
         EXPECT_EQ(QApplication::font().families(), interfaceFontFamilies(QLatin1String(c.code)));
+        testing::expectQtDialogsIn(QLatin1String(c.code));   // Qt's own words too, English again last
 
         // A restart: the shared state reads the archive anew, a new screen shows it.
         DataContainerSingleton restarted(setupFilePath());

@@ -36,19 +36,6 @@ inline CellText drawnInCell(std::vector<DrawnRun> runs, const QRect& cell)
     return {joinedInReadingOrder(std::move(runs)), baselines.size()};
 }
 
-// The widest character of `text` in `font`: what a cut by character may leave free of a cell.
-inline int widestCharacter(const QString& text, const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    int widest = metrics.horizontalAdvance(QChar(0x2026));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        widest = std::max(widest, metrics.horizontalAdvance(text.sliced(i, length)));
-        i += length - 1;
-    }
-    return widest;
-}
-
 // The tool tip over the cell of `table` at `at`, in viewport coordinates, as drawn.
 inline QString shownToolTip(QTableView& table, QPoint at)
 {
@@ -88,19 +75,17 @@ inline QStringList expectNamesOnOneLine(QTableView& table, int nameColumn, std::
                   0)
             << "a line cut at the top or the bottom";
         if (ended) {
-            // A cut by character leaves less than one more character free, beside the text
-            // margins of the cell (three pixels a side in Qt's styles); a cut after the last
-            // whole word that fits leaves a word's room.
-            int first = 0;
-            while (first < ink.width() && inkInColumns(ink, first, first) == 0)
-                ++first;
-            int last = ink.width() - 1;
-            while (last > first && inkInColumns(ink, last, last) == 0)
-                --last;
-            const int free = ink.width() - (last - first + 1);
+            // A cut by character leaves no room for one more character beside the text margins
+            // of the cell (three pixels a side in Qt's styles); a cut after the last whole word
+            // that fits leaves a word's room. Measured by advances, not by ink: a CJK face's
+            // letters and full-width ellipsis ink well inside their advances.
+            const QFontMetrics metrics(table.font());
+            const qsizetype kept = shown.text.size() - 1;
+            const qsizetype next = name.at(kept).isHighSurrogate() ? 2 : 1;
+            const QString oneMore = name.left(kept + next) + QChar(0x2026);
             constexpr int kTextMargins = 8;
-            EXPECT_LE(free, widestCharacter(name, table.font()) + kTextMargins)
-                << shown.text.toStdString() << ": " << free << " of " << ink.width() << " columns free";
+            EXPECT_GT(metrics.horizontalAdvance(oneMore), cell.width() - kTextMargins)
+                << shown.text.toStdString() << ": one more character fits " << cell.width() << " pixels";
         }
 
         EXPECT_EQ(shownToolTip(table, cell.center()).toStdString(), name.toStdString());
