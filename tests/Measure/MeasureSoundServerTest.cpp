@@ -34,8 +34,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kSoundKeys[] = {"st_audio_ready_effect", "st_audio_start_effect", "st_audio_end_effect"};
 constexpr char kSoundsOffLine[] =
-    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
-    "back in time); the sounds are off until Tessarin starts again.";
+    "tessarin: no sound server answers (none ran when the sounds were loaded, it went away, or it stopped "
+    "answering); the sounds are off while none answers, and may stay off until Tessarin starts again.";
 // What the player says at the end of the statics' teardown, which Qt's audio layer's is part of.
 constexpr char kStaticTeardownLine[] = "the static teardown ran";
 
