@@ -669,15 +669,15 @@ TEST_F(MeasureSoundServer, AServerThatAnswersAgainPlaysNoOldSoundAndTheNextSound
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
 
-    const std::ptrdiff_t beforeTheStop = recorded();
     ASSERT_TRUE(worker_->playAndStopServer(sound(1), server_->processId())) << "the player did not play and stop";
     waitFor(2s);
     ASSERT_TRUE(worker_->play(sound(2))) << "play() did not return with the server stopped";
     waitFor(8s);
+    const std::ptrdiff_t atLetGo = recorded();
     server_->answerAgain();
     // Well past the moment the old sounds were heard, as soon as the server answered.
     waitFor(3s);
-    EXPECT_FALSE(anythingHeardSince(beforeTheStop)) << "a sound of the wait was heard once the server answered";
+    EXPECT_FALSE(anythingHeardSince(atLetGo)) << "a sound of the wait was heard once the server answered";
     EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
 
     for (const Sound& sound : sounds_)
