@@ -32,8 +32,9 @@ namespace tessarin::platform {
 void soundStreamFailed(std::function<bool()> tryStream);
 
 // Called on the main thread as a play is handed to the sound thread; the number of that play,
-// which the sound thread gives to playTakenUp() once it has started the play's stream, or found
-// that it cannot. Plays are taken up in the order they were handed over.
+// which the sound thread gives to playTakenUp() once it has started the play's stream, found
+// that it cannot, or dropped the play as too late. Plays are taken up in the order they were
+// handed over.
 int playHandedOver();
 // Called in the sound thread once the play numbered `play` no longer waits for Qt's layer.
 void playTakenUp(int play);
