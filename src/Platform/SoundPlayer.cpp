@@ -34,6 +34,20 @@ constexpr auto kDeviceLatency = 250ms;
 // sound would have played out.
 constexpr auto kLongestStall = 5s;
 
+// A sound is heard at its moment or not at all. A play is taken up within milliseconds of its
+// hand-over and its stream opens within a round trip to the server; one that the sound thread
+// takes up only this long after its hand-over, or whose stream opened only this long after it,
+// waited for a server that did not answer, and is dropped: a server that answers again after a
+// while plays no sounds of the past, whether they were held back or waited behind one that was.
+constexpr auto kLatestStart = 1s;
+
+using Clock = std::chrono::steady_clock;
+
+bool tooLateToStart(Clock::time_point handedOverAt)
+{
+    return Clock::now() - handedOverAt > kLatestStart;
+}
+
 // Qt's audio sink processes events in its destructor; deleted from the event loop, it does not
 // run them inside the destructor of its owner. So is the sound thread's part of an output, whose
 // sink goes with it.
@@ -73,11 +87,14 @@ public:
     }
     ~SinkStream() override { releaseSink(); }
 
-    void start(const PcmSound& sound)
+    // Plays `sound`, handed over at `handedOverAt`, unless that is too long ago.
+    void start(const PcmSound& sound, Clock::time_point handedOverAt)
     {
         // A stream of its own for every play: the sound starts from its beginning, and the
         // last play's stream goes with what the server still holds of it.
         releaseSink();
+        if (tooLateToStart(handedOverAt))
+            return;
         // The default output of the moment, looked up at every play: the sounds follow a change
         // of device, and a device that is gone is not asked to play (Qt's sink would wait for
         // its stream for good). With none, the server is as good as gone.
@@ -108,6 +125,12 @@ public:
                 streamFailed(sound.format);
             else
                 releaseSink();
+            return;
+        }
+        if (tooLateToStart(handedOverAt)) {
+            // The stream opened once the server answered again: stopped now, before the sink is
+            // first fed, it plays nothing.
+            releaseSink();
             return;
         }
         playOutWithin_ = std::max(kServerLatency, duration(sound.format, sink_->bufferSize())) + kDeviceLatency;
@@ -167,10 +190,11 @@ public:
     void start(const PcmSound& sound) override
     {
         const int play = playHandedOver();
+        const Clock::time_point handedOverAt = Clock::now();
         QMetaObject::invokeMethod(
             stream_.get(),
-            [stream = stream_.get(), sound, play] {
-                stream->start(sound);
+            [stream = stream_.get(), sound, play, handedOverAt] {
+                stream->start(sound, handedOverAt);
                 playTakenUp(play);
             },
             Qt::QueuedConnection);

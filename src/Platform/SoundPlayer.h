@@ -28,10 +28,12 @@
 //   that went away only once, a few seconds later: a play with no output goes the way of a
 //   failed stream, and SoundServerWatch.h tells on stderr when the sounds are off for the rest
 //   of the run;
-// - QAudioSink's start() also waits for good for a stream that its server stops answering, or
-//   that dies with its server while it opens: the main thread watches that every play is taken
-//   up (SoundServerWatch.h), and the end of the process leaves a sound thread stuck there behind
-//   (SoundThread.h);
+// - QAudioSink's start() also waits for a stream that its server stops answering, until it
+//   answers again, and may wait for good for one that dies with its server while it opens: the
+//   main thread watches that every play is taken up (SoundServerWatch.h), a play that the sound
+//   thread takes up, or whose stream opens, more than a second after its hand-over is dropped, so
+//   that a server that answers again plays no old sound, and the end of the process leaves a
+//   sound thread stuck there behind (SoundThread.h);
 // - a sink processes events in its destructor, so a player that goes hands its stopped sink to
 //   the sound thread's event loop to delete instead of running events inside its owner's
 //   destructor.

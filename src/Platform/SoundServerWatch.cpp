@@ -18,9 +18,10 @@ constexpr auto kLookAgainAfter = 5s;
 // round trip to the server; the rest is room for a loaded machine.
 constexpr auto kLongestTakeUp = 5s;
 
+// Said once, whatever comes after: a server that answers again may or may not get the sounds back.
 constexpr char kSoundsOff[] =
-    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
-    "back in time); the sounds are off until Tessarin starts again.\n";
+    "tessarin: no sound server answers (none ran when the sounds were loaded, it went away, or it stopped "
+    "answering); the sounds are off while none answers, and may stay off until Tessarin starts again.\n";
 
 // Like Qt's connection, this is one for the whole process. The look again is the sound thread's;
 // the plays are counted by both threads, and either may tell that the sounds are off.

@@ -47,8 +47,8 @@ void endSoundThread()
     if (sounds.thread->wait(QDeadlineTimer(kLongestEnd))) {
         sounds.thread.reset();
     } else {
-        // Qt's sink waits for good for a stream that a server that went away never confirms; a
-        // thread stuck there ends with the process, and its object must not be deleted before.
+        // Qt's sink waits for a stream that its server does not confirm, for good when the
+        // server went away while it opened; a thread stuck there ends with the process, and its object must not be deleted before.
         std::fputs("tessarin: the sound thread did not end in time\n", stderr);
         (void)sounds.thread.release();
     }

@@ -34,8 +34,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kSoundKeys[] = {"st_audio_ready_effect", "st_audio_start_effect", "st_audio_end_effect"};
 constexpr char kSoundsOffLine[] =
-    "tessarin: no sound server could be reached (none ran when the sounds were loaded, or it went away and was not "
-    "back in time); the sounds are off until Tessarin starts again.";
+    "tessarin: no sound server answers (none ran when the sounds were loaded, it went away, or it stopped "
+    "answering); the sounds are off while none answers, and may stay off until Tessarin starts again.";
 // What the player says at the end of the statics' teardown, which Qt's audio layer's is part of.
 constexpr char kStaticTeardownLine[] = "the static teardown ran";
 
@@ -196,6 +196,15 @@ public:
             command += blockLine(busyFor);
         process_.write(command); // one write: both lines arrive together
         return waitFor("played " + sound.name.toUtf8() + '\n');
+    }
+
+    // Plays `sound` and stops the process `serverPid` there the moment play() has returned, as a
+    // sound server that stops answering right at the play; false when the player did not say
+    // both in time.
+    bool playAndStopServer(const Sound& sound, qint64 serverPid)
+    {
+        process_.write("play " + sound.name.toUtf8() + "\nstop " + QByteArray::number(serverPid) + '\n');
+        return waitFor("played " + sound.name.toUtf8() + '\n') && waitFor("stopped\n");
     }
 
     // Keeps the player's main thread busy for `busyFor` from now; returns at once.
@@ -414,6 +423,15 @@ protected:
                            [&](const Sound& sound) { return !copiesIn(recording, sound, from).empty(); });
     }
 
+    // Whether anything but silence has been heard at `from` or later: sounds heard over each
+    // other are none of the three.
+    bool anythingHeardSince(std::ptrdiff_t from)
+    {
+        const auto recording = server_->recording();
+        return std::any_of(recording.begin() + std::min(from, std::ptrdiff_t(recording.size())), recording.end(),
+                           [](std::int16_t sample) { return std::abs(sample) > kSampleTolerance; });
+    }
+
     // The next two measurements after a server came back later than Qt's one attempt to connect
     // again (Qt 6.4 then never does): either Qt's layer reached it after all and the sounds are
     // heard whole, or the console says once that the sounds are off and nothing is heard. The
@@ -436,6 +454,27 @@ protected:
         }
         EXPECT_EQ(said, 1) << worker_->errors().toStdString();
         EXPECT_EQ(server_->streamsOf(worker_->pid()), 0);
+    }
+
+    // How long a player that played a sound takes to end, on this machine now.
+    std::chrono::milliseconds quitTimeOfAnUnhurriedPlayer()
+    {
+        SoundWorker unhurried(server_->clientEnvironment(QProcessEnvironment::systemEnvironment()));
+        EXPECT_TRUE(unhurried.started());
+        EXPECT_TRUE(unhurried.play(sound(0)));
+        waitFor(1s);
+        EXPECT_TRUE(unhurried.quit()) << unhurried.errors().toStdString();
+        return unhurried.quitTook();
+    }
+
+    // Asks the player to end, which it does with its own status within 2 s of what `unhurried`
+    // took: the second the sound thread is given, and as much again for a loaded machine.
+    void expectQuitAsSoonAs(std::chrono::milliseconds unhurried)
+    {
+        EXPECT_TRUE(worker_->quit()) << "the player did not end well:\n" << worker_->errors().toStdString();
+        EXPECT_LT(worker_->quitTook(), unhurried + 2s) << "a player whose server answers ended in "
+                                                       << unhurried.count() << " ms";
+        worker_.reset();
     }
 
     static void waitFor(std::chrono::milliseconds time) { testing::runEventLoopFor(time); }
@@ -592,19 +631,15 @@ TEST_F(MeasureSoundServerStartedLater, TheSoundsAreHeardOrTheConsoleSaysOnceThat
 }
 
 // Qt's sink waits for its new stream and nothing else: a server that stops answering as a stream
-// opens, or dies then (as one killed within 20 ms of a play can), keeps the sound thread inside
-// QAudioSink::start() for good. That costs the sounds and nothing more: the main thread, which
-// never waits there, says once that they are off, and the player ends about as soon as one whose
-// server answers, with its own status, without Qt's audio teardown, which would wait for that
-// thread and abort in libpulse.
+// opens keeps the sound thread inside QAudioSink::start() for as long as it does not answer, and
+// one that dies then (as one killed within 20 ms of a play can) may keep it there for good. That
+// costs the sounds and nothing more: the main thread, which never waits there, says once that
+// they are off, and the player ends about as soon as one whose server answers, with its own
+// status, without Qt's audio teardown, which would wait for that thread and abort in libpulse.
 TEST_F(MeasureSoundServer, AServerThatStopsAnsweringAsASoundOpensCostsOnlyTheSounds)
 {
-    // How long a player that played a sound takes to end, on this machine now.
-    SoundWorker unhurried(server_->clientEnvironment(QProcessEnvironment::systemEnvironment()));
-    ASSERT_TRUE(unhurried.started());
-    ASSERT_TRUE(unhurried.play(sound(0)));
-    waitFor(1s);
-    ASSERT_TRUE(unhurried.quit()) << unhurried.errors().toStdString();
+    const auto unhurriedQuit = quitTimeOfAnUnhurriedPlayer();
+    ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
 
     server_->stopAnswering();
@@ -617,13 +652,38 @@ TEST_F(MeasureSoundServer, AServerThatStopsAnsweringAsASoundOpensCostsOnlyTheSou
     waitFor(6s);
     EXPECT_EQ(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
 
-    // The old end waited 5 s for the thread and then aborted. The quit may take 2 s at the most:
-    // the second the thread is given, and as much again for a loaded machine.
-    EXPECT_TRUE(worker_->quit()) << "the player did not end well:\n" << worker_->errors().toStdString();
-    EXPECT_LT(worker_->quitTook(), unhurried.quitTook() + 2s)
-        << "a player whose server answers ended in " << unhurried.quitTook().count() << " ms";
-    worker_.reset();
+    // The old end waited 5 s for the thread and then aborted.
+    expectQuitAsSoonAs(unhurriedQuit);
     server_->answerAgain();
+}
+
+// A server that stops answering right at a play keeps the sound thread inside QAudioSink::start()
+// until it answers again, 10 s later here, with the measurement's end sound played meanwhile. A
+// sound is heard at its moment or not at all: once the server answers, nothing of those two is
+// heard, neither the one whose stream it held back nor the one that waited behind it, and the
+// next measurement's sounds are heard whole. The console has said at most once that the sounds
+// are off, and the player ends as soon as one whose server always answered.
+TEST_F(MeasureSoundServer, AServerThatAnswersAgainPlaysNoOldSoundAndTheNextSoundsWhole)
+{
+    const auto unhurriedQuit = quitTimeOfAnUnhurriedPlayer();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
+
+    ASSERT_TRUE(worker_->playAndStopServer(sound(1), server_->processId())) << "the player did not play and stop";
+    waitFor(2s);
+    ASSERT_TRUE(worker_->play(sound(2))) << "play() did not return with the server stopped";
+    waitFor(8s);
+    const std::ptrdiff_t atLetGo = recorded();
+    server_->answerAgain();
+    // Well past the moment the old sounds were heard, as soon as the server answered.
+    waitFor(3s);
+    EXPECT_FALSE(anythingHeardSince(atLetGo)) << "a sound of the wait was heard once the server answered";
+    EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+
+    for (const Sound& sound : sounds_)
+        ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound));
+    EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+    expectQuitAsSoonAs(unhurriedQuit);
 }
 
 } // namespace

@@ -40,6 +40,8 @@ public:
     void stopAnswering();
     void answerAgain();
     QString failure() const { return failure_; }
+    // The daemon's process, for a client that stops it itself at a moment of its own.
+    qint64 processId() const { return daemon_.processId(); }
 
     // The address a client is sent here by, as PULSE_SERVER takes it.
     QString address() const;

@@ -8,6 +8,10 @@
 //   block <ms>     keeps the main thread busy for <ms> milliseconds without its event loop, as
 //                  the measurement screen's save and result screen do right after the end
 //                  sound; sent in one write with a play, it runs in the same turn of the loop
+//   stop <pid>     stops the process <pid> (SIGSTOP), as a sound server that stops answering;
+//                  sent in one write with a play, it stops it the moment play() has returned,
+//                  before the sound thread can have opened the play's stream, then prints
+//                  "stopped"
 //   quit           ends the process (so does the end of stdin)
 //
 // stdout carries only the lines above; what the sound layer says goes to stderr, as in the
@@ -21,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -70,6 +75,9 @@ private:
             }
             player->play();
             say("played " + name);
+        } else if (line.startsWith("stop ")) {
+            ::kill(pid_t(line.mid(5).toLongLong()), SIGSTOP);
+            say("stopped");
         } else if (line.startsWith("block ")) {
             QThread::msleep(line.mid(6).toULong());
             say("unblocked");
