@@ -4,6 +4,7 @@
 // a reopened window starting afresh.
 #include "BackupPeopleModel.h"
 #include "CustomPopUpButton.h"
+#include "LongTexts.h"
 #include "ExportTestSupport.h"
 #include "NameCells.h"
 #include "NameForms.h"
@@ -224,19 +225,10 @@ TEST_F(ExeclBackupWindowTest, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAn
 // draws the whole name, composed, every character of it inside the tip.
 TEST_F(ExeclBackupWindowTest, TheToolTipOfANameWiderThanTheScreenShowsAllOfItOnTheScreen)
 {
-    const auto repeatedTo = [](const QString& piece, qsizetype length) {
-        QString text;
-        while (text.size() < length)
-            text += piece;
-        return text.left(length);
-    };
-    QString hangul;
-    for (int i = 0; i < 150; ++i)
-        hangul += QChar(char16_t(0xAC00 + (i * 389) % 11172));
     const QString names[] = {
         repeatedTo(QStringLiteral("María del Carmen Fernández de Córdoba "), 299) + u'z',
         repeatedTo(QStringLiteral("Kraftfahrzeughaftpflichtversicherung"), 300),
-        hangul,
+        hangulSyllables(150),
     };
     for (const QString& name : names)
         storePerson(QStringLiteral("L-%1").arg(&name - names), name.normalized(QString::NormalizationForm_D),

@@ -3,19 +3,11 @@
 // reaches over the box's bottom edge (the notice's top when the notice is printed).
 #include "APGReportPrintView.h"
 #include "HRVReportPrintView.h"
+#include "LongTexts.h"
 #include "PrintTestSupport.h"
 
 namespace tessarin::testing {
 namespace {
-
-// `sentence` repeated to exactly `length` characters.
-QString noteOf(const QString& sentence, qsizetype length)
-{
-    QString note;
-    while (note.size() < length)
-        note += sentence;
-    return note.left(length);
-}
 
 class LongCommentTest : public PrintTest {
 protected:
@@ -49,7 +41,7 @@ TEST_F(LongCommentTest, ALongNoteEndsOnTheLastWholeLineThatFits)
             // In Korean the notice is printed too, and the comment keeps above it.
             settings->noticeMode = n.language == LanguageType::KOREAN ? NoticeMode::NoticeMODE : NoticeMode::COMMENTMODE;
             settings->noticeComment = QStringLiteral("본 결과는 참고용입니다");
-            const QString note = noteOf(QString::fromUtf8(n.sentence), 3000);
+            const QString note = repeatedTo(QString::fromUtf8(n.sentence), 3000);
             ASSERT_EQ(note.size(), 3000);
             const auto loadNote = [&](const PPGResultInfo&) { return note; };
 

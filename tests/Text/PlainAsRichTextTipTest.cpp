@@ -2,6 +2,7 @@
 // (this suite's offscreen screen), inside the screen wherever the mouse rests, on as many lines
 // as it needs, every character drawn inside the tip and in its order, its spaces kept, nothing
 // in it read as markup.
+#include "LongTexts.h"
 #include "PlainAsRichText.h"
 #include "TextComposition.h"
 #include "ToolTipOnScreen.h"
@@ -14,22 +15,8 @@
 namespace tessarin {
 namespace {
 
-QString repeatedTo(const QString& piece, qsizetype length)
-{
-    QString text;
-    while (text.size() < length)
-        text += piece;
-    return text.left(length);
-}
-
-// `count` different Hangul syllables, typed as one word.
-QString hangulSyllables(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += QChar(char16_t(0xAC00 + (i * 389) % 11172));
-    return text;
-}
+using testing::hangulSyllables;
+using testing::repeatedTo;
 
 TEST(PlainAsRichTextTip, ATipShowsTheWholeTextWithinTheScreenInEveryScript)
 {
