@@ -4,11 +4,11 @@
 #include "Console.h"
 #include "DataFolder.h"
 #include "SampleFile.h"
+#include "StoredMeasurements.h"
 #include "SystemError.h"
 #include "UserInfo.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -147,14 +147,6 @@ std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
     return highest == kLastIndex ? kLastIndex : highest + 1;
 }
 
-// An interval file's name exactly as a save makes it (PPGResultInfo::sampleFileName).
-bool isIntervalFileName(const QString& name)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^a(0|[1-9][0-9]*)b[1-9][0-9]*c[0-9]{8}d[0-9]{4}e(0|[1-9][0-9]*)f\\.int$"));
-    return form.match(name).hasMatch();
-}
-
 } // namespace
 
 int removeIntervalFilesWithoutPulseFile(const QString& folder)
@@ -164,7 +156,7 @@ int removeIntervalFilesWithoutPulseFile(const QString& folder)
     int removed = 0;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code typeError;
-        if (!isIntervalFileName(fromPath(entries->path().filename()))
+        if (!isIntervalFileNameAsSaved(fromPath(entries->path().filename()))
             || entries->symlink_status(typeError).type() != fs::file_type::regular)
             continue;
         // Whatever has the pulse file's name, even a link or a folder, keeps the interval file.

@@ -24,9 +24,17 @@ std::size_t digitsAt(std::string_view name, std::size_t at)
     return end - at;
 }
 
+// A sample file's name read by its pieces.
+struct SampleFileName {
+    std::int64_t personNumber = 0;
+    bool interval = false;   // "….int"; otherwise "….ptg"
+    // Every number written as a save writes it, with no leading zero.
+    bool asSaved = true;
+};
+
 // Read from the name's bytes as listed: a folder of years holds tens of thousands of names, and
 // one that is not ASCII is no sample file's.
-std::optional<std::int64_t> personNumberOf(std::string_view name)
+std::optional<SampleFileName> readSampleFileName(std::string_view name)
 {
     // "a" count "b" person "c" yyyyMMdd "d" HHmm "e" index "f." extension, the letter before
     // each piece and its length (0: one digit or more).
@@ -34,6 +42,7 @@ std::optional<std::int64_t> personNumberOf(std::string_view name)
         char letter;
         std::size_t length;
     } kPieces[] = {{'a', 0}, {'b', 0}, {'c', 8}, {'d', 4}, {'e', 0}};
+    SampleFileName read;
     std::size_t at = 0;
     std::string_view person;
     for (const auto& piece : kPieces) {
@@ -42,6 +51,8 @@ std::optional<std::int64_t> personNumberOf(std::string_view name)
         const std::size_t length = digitsAt(name, ++at);
         if (length == 0 || (piece.length != 0 && length != piece.length))
             return std::nullopt;
+        if (piece.length == 0 && length > 1 && name[at] == '0')
+            read.asSaved = false;
         if (piece.letter == 'b')
             person = name.substr(at, length);
         at += length;
@@ -49,19 +60,31 @@ std::optional<std::int64_t> personNumberOf(std::string_view name)
     const std::string_view extension = name.substr(at);
     if (extension != "f.ptg" && extension != "f.int")
         return std::nullopt;
-    std::int64_t number = 0;
-    const auto [stop, error] = std::from_chars(person.data(), person.data() + person.size(), number);
-    if (error != std::errc() || stop != person.data() + person.size() || number < 1)
+    read.interval = extension == "f.int";
+    const auto [stop, error] = std::from_chars(person.data(), person.data() + person.size(), read.personNumber);
+    if (error != std::errc() || stop != person.data() + person.size() || read.personNumber < 1)
         return std::nullopt;
-    return number;
+    return read;
+}
+
+std::optional<SampleFileName> readSampleFileName(const QString& fileName)
+{
+    const QByteArray bytes = QFile::encodeName(fileName);
+    return readSampleFileName(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace
 
 std::optional<std::int64_t> measurementPersonNumber(const QString& fileName)
 {
-    const QByteArray bytes = QFile::encodeName(fileName);
-    return personNumberOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::optional<SampleFileName> read = readSampleFileName(fileName);
+    return read ? std::optional<std::int64_t>(read->personNumber) : std::nullopt;
+}
+
+bool isIntervalFileNameAsSaved(const QString& fileName)
+{
+    const std::optional<SampleFileName> read = readSampleFileName(fileName);
+    return read && read->interval && read->asSaved;
 }
 
 std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, QString* reason)
@@ -77,9 +100,9 @@ std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, 
         std::error_code typeError;
         if (entries->is_symlink(typeError) || typeError || !entries->is_regular_file(typeError) || typeError)
             continue;
-        if (const std::optional<std::int64_t> number = personNumberOf(entries->path().filename().native())) {
+        if (const std::optional<SampleFileName> read = readSampleFileName(entries->path().filename().native())) {
             ++found.files;
-            found.personNumbers.insert(*number);
+            found.personNumbers.insert(read->personNumber);
         }
     }
     if (error) {

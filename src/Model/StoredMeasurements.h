@@ -31,6 +31,10 @@ struct StoredMeasurements {
 // a number below 1 or beyond 64 bits, which no person can have.
 std::optional<std::int64_t> measurementPersonNumber(const QString& fileName);
 
+// True for an interval file's name exactly as a save gives it (PPGResultInfo::sampleFileName):
+// of the name form, with no number written with a leading zero.
+bool isIntervalFileNameAsSaved(const QString& fileName);
+
 // Looks only: nothing is made, opened or changed, and nothing is printed. A folder that does not
 // exist holds none. Nothing when the folder cannot be listed; `reason` (when given) then says
 // why, with the folder's path, so that a caller never takes an unreadable folder for an empty one.

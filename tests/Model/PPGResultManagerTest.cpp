@@ -382,6 +382,7 @@ TEST_F(PPGResultManagerTest, AnIntervalFileWithoutItsPulseFileIsRemovedAndNamedA
         {"a22500b7c20240305d910e8f.int", Kind::File, true},
         {"a22500b7c20240305d0910ef.int", Kind::File, true},
         {"a22500b7c20240305d0910e08f.int", Kind::File, true},
+        {"a22500b7c20240305d0910e9f.int\n", Kind::File, true},   // a line end after the form
         {"a22500b7c٢٠٢٤٠٣٠٥d0910e8f.int", Kind::File, true},   // digits, but not ASCII ones
         {"intervals.int", Kind::File, true},
     };
