@@ -359,7 +359,12 @@ SvgPicture::SvgPicture(const QByteArray& document)
         return;
     shapes_ = withoutCaptions(document, reading.drawnAsText);
     captions_ = std::move(reading.captions);
-    valid_ = QSvgRenderer(shapes_).isValid();
+    renderer_ = std::make_shared<QSvgRenderer>(shapes_);
+}
+
+bool SvgPicture::isValid() const
+{
+    return renderer_ && renderer_->isValid();
 }
 
 SvgPicture SvgPicture::fromFile(const QString& path)
@@ -370,11 +375,10 @@ SvgPicture SvgPicture::fromFile(const QString& path)
 
 void SvgPicture::render(QPainter& painter, const QRectF& target) const
 {
-    if (!valid_)
+    if (!isValid())
         return;
-    QSvgRenderer renderer(shapes_);
-    renderer.render(&painter, target);
-    const QRectF box = renderer.viewBoxF();
+    renderer_->render(&painter, target);
+    const QRectF box = renderer_->viewBoxF();
     if (box.isEmpty() || captions_.empty())
         return;
     const QTransform onTarget = QTransform::fromTranslate(-box.x(), -box.y())

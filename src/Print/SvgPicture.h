@@ -25,9 +25,11 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QSvgRenderer;
 
 namespace tessarin {
 
@@ -50,7 +52,7 @@ public:
     // The picture in the file at `path` (a resource path too).
     static SvgPicture fromFile(const QString& path);
 
-    bool isValid() const { return valid_; }
+    bool isValid() const;
     // The words drawn as text, in document order.
     const std::vector<SvgCaption>& captions() const { return captions_; }
     // The document without those words: what QSvgRenderer draws.
@@ -60,8 +62,8 @@ public:
     void render(QPainter& painter, const QRectF& target) const;
 
 private:
-    bool valid_ = false;
     QByteArray shapes_;
+    std::shared_ptr<QSvgRenderer> renderer_;   // of the shapes, read once
     std::vector<SvgCaption> captions_;
 };
 
