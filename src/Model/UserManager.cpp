@@ -215,8 +215,7 @@ bool UserManager::beginOperation()
 
 std::optional<bool> UserManager::countsHandedOutNumbers()
 {
-    constexpr SqlTable kSequences("sqlite_sequence");
-    SqlStatement statement = m_database.run(tableColumnsQuery(kSequences));
+    SqlStatement statement = m_database.run(tableColumnsQuery(kSequenceTable));
     const SqlStatement::Step step = statement.isValid() ? statement.step() : SqlStatement::Step::Error;
     if (step == SqlStatement::Step::Error) {
         printError();

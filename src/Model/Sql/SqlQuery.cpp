@@ -85,14 +85,13 @@ SqlQuery insertQuery(SqlTable table, const SqlAssignments& values)
 SqlQuery insertAboveQuery(SqlTable table, SqlColumn rowNumber, std::int64_t taken, bool counted,
                           const SqlAssignments& values)
 {
-    constexpr SqlTable kSequences("sqlite_sequence");
-    constexpr SqlColumn kSequenceTable("name");
+    constexpr SqlColumn kSequenceTableName("name");
     constexpr SqlColumn kSequenceValue("seq");
     SqlQuery query{"INSERT INTO " + table.quoted() + " (" + rowNumber.quoted(), {taken}};
     std::string number = "max(?, (SELECT coalesce(max(" + rowNumber.quoted() + "), 0) FROM " + table.quoted() + ")";
     if (counted) {
-        number += ", (SELECT coalesce(max(" + kSequenceValue.quoted() + "), 0) FROM " + kSequences.quoted() + " WHERE "
-                + kSequenceTable.quoted() + " = ?)";
+        number += ", (SELECT coalesce(max(" + kSequenceValue.quoted() + "), 0) FROM " + kSequenceTable.quoted() + " WHERE "
+                + kSequenceTableName.quoted() + " = ?)";
         query.values.emplace_back(QString::fromLatin1(table.name()));
     }
     number += ") + 1";

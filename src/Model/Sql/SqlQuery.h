@@ -32,6 +32,10 @@ private:
 using SqlTable = SqlIdentifier;
 using SqlColumn = SqlIdentifier;
 
+// Where sqlite keeps the highest row number AUTOINCREMENT handed out of each table; it is
+// there once such a table exists.
+inline constexpr SqlTable kSequenceTable("sqlite_sequence");
+
 // A column's declared type in a CREATE TABLE ("INTEGER", "TEXT"), again only a literal.
 class SqlColumnType {
 public:
