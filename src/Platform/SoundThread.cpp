@@ -48,7 +48,8 @@ void endSoundThread()
         sounds.thread.reset();
     } else {
         // Qt's sink waits for a stream that its server does not confirm, for good when the
-        // server went away while it opened; a thread stuck there ends with the process, and its object must not be deleted before.
+        // server went away while it opened; a thread stuck there ends with the process, and its
+        // object must not be deleted before.
         std::fputs("tessarin: the sound thread did not end in time\n", stderr);
         (void)sounds.thread.release();
     }
