@@ -24,7 +24,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <gmock/gmock.h>
 
@@ -68,13 +67,14 @@ QJsonObject stringTable(const QString& code)
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
-// The placeholders of a table text: "%1$@", "%3$d".
-QSet<QString> placeholders(const QString& text)
+// The placeholders of a table text ("%1$@", "%3$d"), each with the times it stands there: a
+// text that names a path twice and a translation that names it once differ.
+std::map<std::string, int> placeholders(const QString& text)
 {
     static const QRegularExpression placeholder(QStringLiteral(R"(%[0-9]+\$[@dsif])"));
-    QSet<QString> found;
+    std::map<std::string, int> found;
     for (auto match = placeholder.globalMatch(text); match.hasNext();)
-        found.insert(match.next().captured());
+        ++found[match.next().captured().toStdString()];
     return found;
 }
 
@@ -620,7 +620,7 @@ TEST_F(StartRefusalTest, EveryStartUpAlertHasATextWithEveryPlaceholderInEveryLan
                             kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey,
                             kPeopleDatabaseMissingKey, kPeopleDatabaseWithoutPeopleKey}) {
         SCOPED_TRACE(key);
-        const QSet<QString> wanted = placeholders(english[key].toString());
+        const auto wanted = placeholders(english[key].toString());
         for (const char* code : {"Base", "en", "ko", "zh-Hans", "ja", "de"}) {
             SCOPED_TRACE(code);
             const QString text = stringTable(QString::fromLatin1(code))[key].toString();

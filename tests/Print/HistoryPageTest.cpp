@@ -218,13 +218,16 @@ TEST_F(HistoryPageTest, PointLabelsReadBackFromThePdf)
         const auto rows = history::historyRows();
         int labels = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Each word as often as the points carry it: points of one value carry the same
+            // label, and one of them left undrawn is missed too.
             const QStringList found = wordsIn(words, onPaper(*page, HistoryPrintLayout::graphBox(i)));
+            QStringList carried;
             for (const QString& label : page->graph(rows[i].id).guideLableX)
-                for (const QString& word : label.split(u' ', Qt::SkipEmptyParts)) {
-                    ++labels;
-                    EXPECT_TRUE(found.contains(word)) << rows[i].graphName << ": \"" << word.toStdString() << "\" not in "
-                                                      << found.join(u' ').toStdString();
-                }
+                carried += label.split(u' ', Qt::SkipEmptyParts);
+            labels += int(carried.size());
+            for (const QString& word : carried)
+                EXPECT_GE(found.count(word), carried.count(word))
+                    << rows[i].graphName << ": \"" << word.toStdString() << "\" in " << found.join(u' ').toStdString();
         }
         EXPECT_GT(labels, 50);
         const QString text = joinedText(words);

@@ -3,8 +3,8 @@
 // pdftotext as itself, none lost and none a lookalike. With the installed CJK faces a page
 // read back "⾼橋" where it shows "高橋" (CjkRadicals.h), and the Japanese cut names the
 // glyphs of "・" and "～" after U+2027 and U+301C. What the report backgrounds print reads back
-// too, as their templates and the string tables spell it: QSvgRenderer draws an SVG's words as
-// outlines, which left a report's title and labels out of its text.
+// too, each word where its template puts it and as the string tables spell it: QSvgRenderer
+// draws an SVG's words as outlines, which left a report's title and labels out of its text.
 #include "ChosenPaper.h"
 #include "CjkRadicals.h"
 #include "PageTextRecording.h"
@@ -148,35 +148,50 @@ QString withoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s+")));
 }
 
-TEST_F(PageTextTest, EveryWordOfAReportBackgroundReadsBack)
+// The box of the reference page that the words of `text` stand in as the build set them:
+// from its anchor across its room (a size per letter where it has none), from a size above
+// its baseline to below its descenders, and taller by the line the build may add (two lines
+// are centred on the one line's baseline, 1.2 sizes apart). No larger, so that a neighbouring
+// caption, the same word elsewhere on the page and a value the page draws stand outside it.
+PageBox placeOf(const TemplateText& text)
+{
+    const double width = text.room.value_or(double(text.words.size()) * text.size);
+    double left = text.anchor.x();
+    if (text.alignment == Qt::AlignHCenter)
+        left -= width / 2;
+    else if (text.alignment == Qt::AlignRight)
+        left -= width;
+    const double spread = (text.lines - 1) * 0.6 * text.size;
+    const double margin = text.size / 4;
+    return {left - margin, left + width + margin, text.anchor.y() - spread - text.size,
+            text.anchor.y() + spread + 0.3 * text.size};
+}
+
+TEST_F(PageTextTest, EveryWordOfAReportBackgroundReadsBackWhereItStands)
 {
     static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
     for (const Language& l : kLanguages) {
         for (const char* kind : {"apg", "hrv"}) {
             SCOPED_TRACE(std::string(kind) + " in " + l.code);
             useLanguage(l.language);
-            QStringList expected;
-            for (const TemplateText& text : templateTexts(QStringLiteral("print_%1").arg(QLatin1String(kind)), tableCode(l.language)))
-                expected.append(text.words);
-            ASSERT_GT(expected.size(), 20);
+            const std::vector<TemplateText> expected =
+                templateTexts(QStringLiteral("print_%1").arg(QLatin1String(kind)), tableCode(l.language));
+            ASSERT_GT(expected.size(), 20u);
             auto page = makePageOf(QLatin1String(kind), printedPerson());
-            printOn(*page, kA4, QStringLiteral("background-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(l.code)));
-            const QString read = pdfText(lastPdf);
-            // Every title, label and caption whole, in the characters printed: a caption set
-            // in two lines reads back as its two lines, one after the other.
-            const QString readWords = withoutSpaces(read);
-            for (const QString& text : expected)
-                EXPECT_TRUE(readWords.contains(withoutSpaces(text))) << "\"" << text.toStdString() << "\"\nread back:\n"
-                                                                     << read.toStdString();
-            // Every axis value as often as the page prints it, each a word of its own.
-            std::map<QString, int> printedValues;
-            for (const QString& text : expected)
-                if (number.match(text).hasMatch())
-                    ++printedValues[text];
-            ASSERT_FALSE(printedValues.empty());
-            const QStringList readBack = read.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            for (const auto& [value, count] : printedValues)
-                EXPECT_GE(readBack.count(value), count) << "axis value " << value.toStdString();
+            const QList<PdfWord> words =
+                printOn(*page, kA4, QStringLiteral("background-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(l.code)));
+            // Every title, label, caption and axis value whole at its own place, in the
+            // characters printed, and nothing else there: one that is not drawn is missed even
+            // where the same word stands elsewhere on the page ("LF" in "LF power", "0" on
+            // another axis). A caption set in two lines reads back as its two lines, one after
+            // the other; an axis value is a word of its own.
+            for (const TemplateText& text : expected) {
+                const QStringList there = wordsIn(words, onPaper(*page, placeOf(text)));
+                const bool found = number.match(text.words).hasMatch() ? there == QStringList{text.words}
+                                                                       : withoutSpaces(there.join(QString())) == withoutSpaces(text.words);
+                EXPECT_TRUE(found) << "\"" << text.words.toStdString() << "\" at " << text.anchor.x() << ", " << text.anchor.y()
+                                   << " reads \"" << there.join(u' ').toStdString() << "\" there";
+            }
         }
     }
 }
