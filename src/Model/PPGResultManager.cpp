@@ -103,10 +103,9 @@ bool isPlainFileName(const QString& name)
 PPGResultList personFiles(const std::vector<FolderEntry>& entries, const UserInfo& person, const QString& extension)
 {
     PPGResultList results;
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     for (const FolderEntry& entry : entries) {
         if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
-            || !entry.name.contains(marker) || !entry.name.contains(extension))
+            || !entry.name.contains(extension) || !nameCarriesPersonNumber(entry.name, person.userNO))
             continue;
         if (!entry.nameRoundTrips) {
             reportUnlistableName(entry.path);
@@ -127,14 +126,13 @@ std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QStri
     return personFiles(*entries, person, extension);
 }
 
-// A name is taken only by an entry that has it, and every name of the person holds the person
-// marker: a save refused more names than there are such entries meets a file system that
-// calls free names taken, and would go on to the last index.
+// A name is taken only by an entry that has it, and every name of the person carries the
+// person's number: a save refused more names than there are such entries meets a file system
+// that calls free names taken, and would go on to the last index.
 std::int64_t namesThatCanBeTaken(const std::vector<FolderEntry>& entries, const UserInfo& person)
 {
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     return std::count_if(entries.begin(), entries.end(),
-                         [&](const FolderEntry& entry) { return entry.name.contains(marker); });
+                         [&](const FolderEntry& entry) { return nameCarriesPersonNumber(entry.name, person.userNO); });
 }
 
 // The index a new recording of the person starts from: one more than the highest running
@@ -299,10 +297,9 @@ bool PPGResultManager::deleteUserFiles(const UserInfo& person)
     const auto entries = listFolder(folder);
     if (!entries)
         return false;
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     bool allRemoved = true;
     for (const FolderEntry& entry : *entries) {
-        if (entry.type == fs::file_type::directory || !entry.name.contains(marker))
+        if (entry.type == fs::file_type::directory || !nameCarriesPersonNumber(entry.name, person.userNO))
             continue;
         std::error_code error;
         // remove() takes a symbolic link itself, never its target.

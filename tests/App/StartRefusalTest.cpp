@@ -4,10 +4,12 @@
 // at a refused data folder before it tries its lock. (The running copy's alert is in
 // OneCopyTest; another account's files in AnotherAccountTest.)
 #include "Application.h"
+#include "Console.h"
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "PPGResultInfo.h"
+#include "PPGResultManager.h"
 #include "PrivateMount.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
@@ -432,6 +434,81 @@ TEST_F(StartRefusalTest, TheRealProgramWithoutItsPeopleBesideMeasurementsEndsBef
         EXPECT_EQ(QFileInfo(database).size(), 0);
         EXPECT_EQ(folderAsItStands(data), dataBefore);
     }
+}
+
+// A recording as a file manager copies or renames it is still listed for its person, so it is
+// counted like one the program saved: beside an empty people database the real program ends with
+// exit code 4, the database still empty and the data folder as it was.
+TEST_F(StartRefusalTest, TheRealProgramWithAnEmptyDatabaseBesideOnlyACopiedRecordingEndsBeforeAnyStore)
+{
+    const QString data = dataFolderLocation();
+    for (const char* recording : {"a22500b1c20261218d1017e1f (1)", "a22500b1c20261218d1017e1F"}) {
+        SCOPED_TRACE(recording);
+        QDir(documentsFolderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const char* extension : {".ptg", ".int"})
+            ASSERT_TRUE(writeFile(data + '/' + recording + extension, QByteArray(16, char(0x11))));
+        ASSERT_NO_FATAL_FAILURE(leavePeopleDatabase(Found::ZeroBytes));
+        const auto dataBefore = folderAsItStands(data);
+        QProcess copy;
+        ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
+        EXPECT_THAT(copy.readAllStandardError().toStdString(),
+                    HasSubstr(" holds no people table, but the data folder " + data.toStdString()
+                              + " holds measurements of the people it numbered (files: 2, person numbers: 1)"));
+        EXPECT_EQ(QFileInfo(databasePath()).size(), 0);
+        EXPECT_TRUE(QFileInfo(databasePath()).isFile());
+        EXPECT_EQ(folderAsItStands(data), dataBefore);
+    }
+}
+
+// A copy of the people database put back from before person 3 was registered, beside person 3's
+// recording as a file manager copied it ("… - Copy.ptg"): the real program starts on it and keeps
+// both files, and the next person is numbered past person 3 and shown no measurement.
+TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumberedPastTheirCopiedRecording)
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    const auto newcomer = [](const char* id) {
+        UserInfo person;
+        person.strID = QString::fromLatin1(id);
+        person.strName = QStringLiteral("Kim");
+        person.genderType = GanderType::Female;
+        person.yearBirth = 1970;
+        person.monthBirth = person.dayBirth = 1;
+        return person;
+    };
+    {
+        UserManager before(databasePath());
+        before.createTable();
+        for (const char* id : {"A", "B"})
+            ASSERT_GT(before.insertUser(newcomer(id)), 0);
+    }
+    const QString data = dataFolderLocation();
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList copied{"a22500b3c20261218d1017e1f - Copy.int", "a22500b3c20261218d1017e1f - Copy.ptg"};
+    for (const QString& name : copied)
+        ASSERT_TRUE(writeFile(data + '/' + name, QByteArray(45000, char(0x11))));
+
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    // The people store says its table is there once the start's clean-up has run before it.
+    QByteArray said;
+    const bool prepared = testing::answerAlertsUntil(copy, port, [&] {
+        said += copy.readAllStandardOutput();
+        return said.contains("table \"USERINFO\" already exists");
+    });
+    copy.kill();
+    copy.waitForFinished();
+    ASSERT_TRUE(prepared) << "the copy never prepared its stores: " << said.toStdString();
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), copied);
+
+    UserManager people(databasePath());
+    UserInfo next = newcomer("C");
+    next.userNO = people.insertUser(next);
+    EXPECT_EQ(next.userNO, 4);
+    ConsoleCapture quiet;
+    EXPECT_TRUE(PPGResultManager::shared().loadResultList(next, QStringLiteral("ptg")).empty());
 }
 
 // With nothing measured yet the real program starts with a new, empty people database, as it
