@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view kExtensions[] = {"ptg", "int"};
 
 // The length of the run of ASCII digits at `at`.
-std::size_t digitsAt(std::string_view name, std::size_t at)
+template <typename Char>
+std::size_t digitsAt(std::basic_string_view<Char> name, std::size_t at)
 {
     std::size_t end = at;
-    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+    while (end < name.size() && name[end] >= Char('0') && name[end] <= Char('9'))
         ++end;
     return end - at;
 }
@@ -82,9 +83,7 @@ CarriedPersonNumbers readPersonNumbers(std::basic_string_view<Char> name)
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
     CarriedPersonNumbers carried;
     for (std::size_t at = name.find(Char('b')); at != name.npos; at = name.find(Char('b'), at + 1)) {
-        std::size_t end = at + 1;
-        while (end < name.size() && name[end] >= Char('0') && name[end] <= Char('9'))
-            ++end;
+        const std::size_t end = at + 1 + digitsAt(name, at + 1);
         if (end == at + 1 || end == name.size() || name[end] != Char('c') || name[at + 1] == Char('0'))
             continue;
         std::optional<std::int64_t> number = 0;
@@ -151,7 +150,7 @@ std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, 
         for (const std::optional<std::int64_t>& number : personNumbersInName(name)) {
             if (number)
                 found.personNumbers.insert(*number);
-            counted = counted || number;
+            counted = counted || number.has_value();
             if (!number || *number == std::numeric_limits<std::int64_t>::max()) {
                 const QString last = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
                 if (found.lastNumberFile.isEmpty() || last < found.lastNumberFile)
