@@ -110,6 +110,18 @@ void storePersonOnesMeasurements()
     ASSERT_TRUE(writeFile(folder + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11", "half"));
 }
 
+// A person the store registers, with the chart ID `id`.
+UserInfo personKim(const char* id)
+{
+    UserInfo person;
+    person.strID = QString::fromLatin1(id);
+    person.strName = QStringLiteral("Kim");
+    person.genderType = GanderType::Female;
+    person.yearBirth = 1970;
+    person.monthBirth = person.dayBirth = 1;
+    return person;
+}
+
 // The people database as a start may find it beside measurements.
 enum class Found { Missing, ZeroBytes, AnotherProgramsDatabase };
 
@@ -467,20 +479,11 @@ TEST_F(StartRefusalTest, TheRealProgramWithAnEmptyDatabaseBesideOnlyACopiedRecor
 TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumberedPastTheirCopiedRecording)
 {
     ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
-    const auto newcomer = [](const char* id) {
-        UserInfo person;
-        person.strID = QString::fromLatin1(id);
-        person.strName = QStringLiteral("Kim");
-        person.genderType = GanderType::Female;
-        person.yearBirth = 1970;
-        person.monthBirth = person.dayBirth = 1;
-        return person;
-    };
     {
         UserManager before(databasePath());
         before.createTable();
         for (const char* id : {"A", "B"})
-            ASSERT_GT(before.insertUser(newcomer(id)), 0);
+            ASSERT_GT(before.insertUser(personKim(id)), 0);
     }
     const QString data = dataFolderLocation();
     ASSERT_TRUE(QDir().mkpath(data));
@@ -504,7 +507,7 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumbe
     EXPECT_EQ(QDir(data).entryList(QDir::Files), copied);
 
     UserManager people(databasePath());
-    UserInfo next = newcomer("C");
+    UserInfo next = personKim("C");
     next.userNO = people.insertUser(next);
     EXPECT_EQ(next.userNO, 4);
     ConsoleCapture quiet;
@@ -539,15 +542,8 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNum
     {
         UserManager copy(databasePath());
         copy.createTable();
-        for (const char* id : {"A", "B"}) {
-            UserInfo person;
-            person.strID = QString::fromLatin1(id);
-            person.strName = QStringLiteral("Kim");
-            person.genderType = GanderType::Female;
-            person.yearBirth = 1970;
-            person.monthBirth = person.dayBirth = 1;
-            ASSERT_GT(copy.insertUser(person), 0);
-        }
+        for (const char* id : {"A", "B"})
+            ASSERT_GT(copy.insertUser(personKim(id)), 0);
     }
     ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
