@@ -135,22 +135,26 @@ std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, 
     if (error == std::errc::no_such_file_or_directory)
         return found;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        // The entry itself: a link to a measurement is not listed as one. Both answers come
-        // from the listing where the file system gives the entry's type, with no call per file.
+        // The entry itself, as the listing gives its type, with no call per file: a folder is
+        // nobody's; a link is not listed as a measurement, though a deletion takes it.
         std::error_code typeError;
-        if (entries->is_symlink(typeError) || typeError || !entries->is_regular_file(typeError) || typeError)
+        const bool link = entries->is_symlink(typeError);
+        if (typeError || (!link && (entries->is_directory(typeError) || typeError)))
             continue;
         const fs::path fileName = entries->path().filename();
         const std::string_view name = fileName.native();
-        if (name.starts_with(kAtomicTemporaryPrefix)
-            || std::none_of(std::begin(kExtensions), std::end(kExtensions),
-                            [&](std::string_view extension) { return name.find(extension) != name.npos; }))
-            continue;
+        const bool listed = !link && entries->is_regular_file(typeError) && !typeError
+                         && !name.starts_with(kAtomicTemporaryPrefix)
+                         && std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                                        [&](std::string_view extension) { return name.find(extension) != name.npos; });
         bool counted = false;
         for (const std::optional<std::int64_t>& number : personNumbersInName(name)) {
-            if (number)
-                found.personNumbers.insert(*number);
-            counted = counted || number.has_value();
+            if (number) {
+                found.highestPersonNumber = std::max(found.highestPersonNumber, *number);
+                if (listed)
+                    found.personNumbers.insert(*number);
+                counted = listed;
+            }
             if (!number || *number == std::numeric_limits<std::int64_t>::max()) {
                 const QString last = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
                 if (found.lastNumberFile.isEmpty() || last < found.lastNumberFile)

@@ -9,9 +9,10 @@
 // The people store therefore never hands it out, and the start refuses a people database
 // that is missing or holds no people beside such files.
 //
-// Only the files the listing would show count: regular files, not a leftover of an interrupted
-// save (AtomicFile.h), whose names carry a person number and hold a measurement's extension,
-// "ptg" or "int", anywhere. A link, a folder or a note ("….ini") carries no measurement.
+// The measurement files are those the listing would show for some person: regular files, not a
+// leftover of an interrupted save (AtomicFile.h), whose names carry a person number and hold a
+// measurement's extension, "ptg" or "int", anywhere; a link or a note ("….ini") is none. The
+// numbers taken are those of every entry a person's deletion would take: any but a folder.
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -38,15 +39,14 @@ CarriedPersonNumbers personNumbersInName(std::string_view fileName);
 bool nameCarriesPersonNumber(QStringView fileName, std::int64_t number);
 
 struct StoredMeasurements {
-    std::int64_t files = 0;                  // pulse and interval files alike
-    std::set<std::int64_t> personNumbers;    // each at least 1
-    // The first by name of the files whose names carry a number that no other can follow (the
-    // largest 64-bit number, or digits beyond 64 bits); empty when there is none. No person can
-    // be numbered above such a file.
+    std::int64_t files = 0;                  // measurement files, pulse and interval files alike
+    std::set<std::int64_t> personNumbers;    // those the measurement files carry, each at least 1
+    // The highest number taken (any entry but a folder); 0 when none is.
+    std::int64_t highestPersonNumber = 0;
+    // The first by name of the entries but folders whose names carry a number that no other can
+    // follow (the largest 64-bit number, or digits beyond 64 bits); empty when there is none. No
+    // person can be numbered above it.
     QString lastNumberFile;
-
-    // 0 when no file carries a number.
-    std::int64_t highestPersonNumber() const { return personNumbers.empty() ? 0 : *personNumbers.rbegin(); }
 };
 
 // True for an interval file's name exactly as a save gives it (PPGResultInfo::sampleFileName):

@@ -246,7 +246,7 @@ std::int64_t UserManager::insertUser(const UserInfo& user)
         return -1;
     }
     // Above the numbers of the files; with no file the database's own rule alone.
-    const std::int64_t taken = stored->highestPersonNumber();
+    const std::int64_t taken = stored->highestPersonNumber;
     SqlQuery query = insertQuery(kUserTable, personColumns(user));
     if (taken > 0) {
         const std::optional<bool> counted = countsHandedOutNumbers();

@@ -65,8 +65,8 @@ TEST_F(StoredMeasurementsTest, ANameCarriesEveryPersonMarkerInIt)
 }
 
 // One file in the data folder, and an empty people table: whoever the listing shows the file
-// for is counted for the start's refusal and numbered past; a number no other can follow
-// refuses the registration and names the file.
+// for is counted for the start's refusal, and whoever the file's name carries is numbered past;
+// a number no other can follow refuses the registration and names the file.
 TEST_F(StoredMeasurementsTest, WhomTheListingShowsAFileForIsCountedAndNumberedPast)
 {
     struct Case {
@@ -85,9 +85,11 @@ TEST_F(StoredMeasurementsTest, WhomTheListingShowsAFileForIsCountedAndNumberedPa
         {"a22500b3c20240305d0910e1f.ptg and a22500b12c20240305d0910e1f.ptg", {3, 12}, 13},
         {"a22500b9223372036854775807c20240305d0910e1f.ptg", {kLargest}, -1},
         {"a22500b9223372036854775808c20240305d0910e1f.ptg", {}, -1},
-        // Not listed, so neither counted nor numbered past.
-        {"a22500b3c20240305d0910e1f.ini", {}, 1},
-        {".tmp-a22500b3c20240305d0910e1f.ptg.5E0C", {}, 1},
+        // Not listed, so not counted; but the person's deletion would take them.
+        {"a22500b3c20240305d0910e1f.ini", {}, 4},
+        {".tmp-a22500b3c20240305d0910e1f.ptg.5E0C", {}, 4},
+        {"b3c notes.txt", {}, 4},
+        // Nobody's.
         {"a22500b03c20240305d0910e1f.ptg", {}, 1},
         {"A22500B3C20240305D0910E1F.PTG", {}, 1},
     };
@@ -140,7 +142,7 @@ TEST_F(StoredMeasurementsTest, TheFolderIsCountedByItsRegularFilesAndAnUnlistabl
     std::optional<StoredMeasurements> found = findStoredMeasurements(folder);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->files, 0);
-    EXPECT_EQ(found->highestPersonNumber(), 0);
+    EXPECT_EQ(found->highestPersonNumber, 0);
     EXPECT_FALSE(QFileInfo::exists(folder)) << "a look made the folder";
 
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -148,14 +150,15 @@ TEST_F(StoredMeasurementsTest, TheFolderIsCountedByItsRegularFilesAndAnUnlistabl
                              "a22500b3c20240305d0910e1f.ini", "a90000b11c20240306d0800e1f.ptg",
                              ".tmp-a22500b40c20240305d0910e2f.ptg.5E0C"})
         ASSERT_TRUE(writeFile(folder + '/' + name, "x"));
-    // A link or a folder of the name form is no measurement; the listing never shows either.
+    // A link or a folder of the name form is no measurement; the listing never shows either. The
+    // link's number and the leftover's are taken all the same, as a deletion takes both.
     ASSERT_TRUE(QFile::link(folder + "/a22500b3c20240305d0910e1f.ptg", folder + "/a22500b50c20240305d0910e1f.ptg"));
     ASSERT_TRUE(QDir().mkpath(folder + "/a22500b60c20240305d0910e1f.ptg"));
     found = findStoredMeasurements(folder);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->files, 3);
     EXPECT_EQ(found->personNumbers, (std::set<std::int64_t>{3, 11}));
-    EXPECT_EQ(found->highestPersonNumber(), 11);
+    EXPECT_EQ(found->highestPersonNumber, 50) << "a link's number counts as taken";
     EXPECT_EQ(found->lastNumberFile, "");
 
     // A file where the folder belongs cannot be listed: no answer, never "nothing stored".
