@@ -99,9 +99,9 @@ public:
     // missing, at the next operation.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored). The number is
-    // above every one the data folder's measurement files carry; a data folder that cannot be
-    // listed, which could hide such a number, fails the insert with its reason, and so does a
-    // file that carries a number no other can follow (lastNumberFile()).
+    // above every one the names in the data folder carry (StoredMeasurements.h); a data folder
+    // that cannot be listed, which could hide such a number, fails the insert with its reason,
+    // and so does a file that carries a number no other can follow (lastNumberFile()).
     std::int64_t insertUser(const UserInfo& user);
     // Everyone; measureTime is not read here.
     UserListAnswer getAllUsers();
