@@ -39,7 +39,7 @@ void BM_FindStoredMeasurements(benchmark::State& state)
     std::int64_t highest = 0;
     for (auto _ : state) {
         const auto found = tessarin::findStoredMeasurements(data.folder.path());
-        highest = found ? found->highestPersonNumber() : -1;
+        highest = found ? found->highestPersonNumber : -1;
         benchmark::DoNotOptimize(highest);
     }
     state.counters["highest"] = double(highest);

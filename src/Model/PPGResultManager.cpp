@@ -9,6 +9,7 @@
 #include "UserInfo.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -103,10 +104,9 @@ bool isPlainFileName(const QString& name)
 PPGResultList personFiles(const std::vector<FolderEntry>& entries, const UserInfo& person, const QString& extension)
 {
     PPGResultList results;
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     for (const FolderEntry& entry : entries) {
         if (entry.type != fs::file_type::regular || isAtomicTemporaryName(entry.name)
-            || !entry.name.contains(marker) || !entry.name.contains(extension))
+            || !entry.name.contains(extension) || !nameCarriesPersonNumber(entry.name, person.userNO))
             continue;
         if (!entry.nameRoundTrips) {
             reportUnlistableName(entry.path);
@@ -127,14 +127,13 @@ std::optional<PPGResultList> listPersonFiles(const UserInfo& person, const QStri
     return personFiles(*entries, person, extension);
 }
 
-// A name is taken only by an entry that has it, and every name of the person holds the person
-// marker: a save refused more names than there are such entries meets a file system that
-// calls free names taken, and would go on to the last index.
+// A name is taken only by an entry that has it, and every name of the person carries the
+// person's number: a save refused more names than there are such entries meets a file system
+// that calls free names taken, and would go on to the last index.
 std::int64_t namesThatCanBeTaken(const std::vector<FolderEntry>& entries, const UserInfo& person)
 {
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     return std::count_if(entries.begin(), entries.end(),
-                         [&](const FolderEntry& entry) { return entry.name.contains(marker); });
+                         [&](const FolderEntry& entry) { return nameCarriesPersonNumber(entry.name, person.userNO); });
 }
 
 // The index a new recording of the person starts from: one more than the highest running
@@ -151,22 +150,30 @@ std::int64_t firstFreeIndex(const PPGResultList& pulseFiles)
 
 int removeIntervalFilesWithoutPulseFile(const QString& folder)
 {
+    // Whatever has the pulse file's name, even a link or a folder, keeps the interval file; so
+    // does one whose extension stands in other letters ("….PTG", as a copy through another file
+    // system may leave it): the recording may be whole. A listing cut short removes nothing, as
+    // the pulse file may be among what it did not give.
     std::error_code error;
-    fs::directory_iterator entries(toPath(folder), error);
-    int removed = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    std::vector<fs::directory_entry> intervalFiles;
+    QSet<QString> pulseNames;
+    for (fs::directory_iterator entries(toPath(folder), error); !error && entries != fs::directory_iterator();
+         entries.increment(error)) {
+        const QString name = fromPath(entries->path().filename());
         std::error_code typeError;
-        if (!isIntervalFileNameAsSaved(fromPath(entries->path().filename()))
-            || entries->symlink_status(typeError).type() != fs::file_type::regular)
+        if (name.endsWith(QLatin1String(".ptg"), Qt::CaseInsensitive))
+            pulseNames.insert(name.chopped(4));
+        else if (isIntervalFileNameAsSaved(name) && entries->symlink_status(typeError).type() == fs::file_type::regular)
+            intervalFiles.push_back(*entries);
+    }
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : intervalFiles) {
+        if (pulseNames.contains(fromPath(entry.path().filename()).chopped(4)))
             continue;
-        // Whatever has the pulse file's name, even a link or a folder, keeps the interval file.
-        fs::path pulse = entries->path();
-        pulse.replace_extension(".ptg");
-        std::error_code pulseError;
-        if (fs::symlink_status(pulse, pulseError).type() != fs::file_type::not_found)
-            continue;
-        const char* path = entries->path().c_str();
-        if (const int failure = removeFileDurably(fromPath(entries->path()))) {
+        const char* path = entry.path().c_str();
+        if (const int failure = removeFileDurably(fromPath(entry.path()))) {
             std::fprintf(stderr, "could not remove %s, an interval file without its pulse file: %s\n", path,
                          qPrintable(systemErrorText(failure)));
             continue;
@@ -299,10 +306,9 @@ bool PPGResultManager::deleteUserFiles(const UserInfo& person)
     const auto entries = listFolder(folder);
     if (!entries)
         return false;
-    const QString marker = PPGResultInfo::personMarker(person.userNO);
     bool allRemoved = true;
     for (const FolderEntry& entry : *entries) {
-        if (entry.type == fs::file_type::directory || !entry.name.contains(marker))
+        if (entry.type == fs::file_type::directory || !nameCarriesPersonNumber(entry.name, person.userNO))
             continue;
         std::error_code error;
         // remove() takes a symbolic link itself, never its target.

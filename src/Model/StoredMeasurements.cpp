@@ -1,11 +1,14 @@
 #include "StoredMeasurements.h"
 
+#include "AtomicFile.h"
 #include "SystemError.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -15,11 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The extensions of a recording's two files, which the listing looks for anywhere in a name.
+constexpr std::string_view kExtensions[] = {"ptg", "int"};
+
 // The length of the run of ASCII digits at `at`.
-std::size_t digitsAt(std::string_view name, std::size_t at)
+template <typename Char>
+std::size_t digitsAt(std::basic_string_view<Char> name, std::size_t at)
 {
     std::size_t end = at;
-    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+    while (end < name.size() && name[end] >= Char('0') && name[end] <= Char('9'))
         ++end;
     return end - at;
 }
@@ -67,6 +74,29 @@ std::optional<SampleFileName> readSampleFileName(std::string_view name)
     return read;
 }
 
+// Every "b", digits, "c" in the name (personNumbersInName), read alike from the bytes a listing
+// gives and a QString's letters: the marker is ASCII, and UTF-8 writes no other letter with an
+// ASCII byte.
+template <typename Char>
+CarriedPersonNumbers readPersonNumbers(std::basic_string_view<Char> name)
+{
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    CarriedPersonNumbers carried;
+    for (std::size_t at = name.find(Char('b')); at != name.npos; at = name.find(Char('b'), at + 1)) {
+        const std::size_t end = at + 1 + digitsAt(name, at + 1);
+        if (end == at + 1 || end == name.size() || name[end] != Char('c') || name[at + 1] == Char('0'))
+            continue;
+        std::optional<std::int64_t> number = 0;
+        for (std::size_t digit = at + 1; digit < end && number; ++digit) {
+            const int value = name[digit] - Char('0');
+            number = *number > (kLargest - value) / 10 ? std::nullopt : std::optional(*number * 10 + value);
+        }
+        carried.push_back(number);
+        at = end;
+    }
+    return carried;
+}
+
 std::optional<SampleFileName> readSampleFileName(const QString& fileName)
 {
     const QByteArray bytes = QFile::encodeName(fileName);
@@ -75,10 +105,20 @@ std::optional<SampleFileName> readSampleFileName(const QString& fileName)
 
 } // namespace
 
-std::optional<std::int64_t> measurementPersonNumber(const QString& fileName)
+CarriedPersonNumbers personNumbersInName(QStringView fileName)
 {
-    const std::optional<SampleFileName> read = readSampleFileName(fileName);
-    return read ? std::optional<std::int64_t>(read->personNumber) : std::nullopt;
+    return readPersonNumbers(std::u16string_view(fileName.utf16(), std::size_t(fileName.size())));
+}
+
+CarriedPersonNumbers personNumbersInName(std::string_view fileName)
+{
+    return readPersonNumbers(fileName);
+}
+
+bool nameCarriesPersonNumber(QStringView fileName, std::int64_t number)
+{
+    const CarriedPersonNumbers carried = personNumbersInName(fileName);
+    return std::find(carried.begin(), carried.end(), number) != carried.end();
 }
 
 bool isIntervalFileNameAsSaved(const QString& fileName)
@@ -95,15 +135,33 @@ std::optional<StoredMeasurements> findStoredMeasurements(const QString& folder, 
     if (error == std::errc::no_such_file_or_directory)
         return found;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        // The entry itself: a link to a measurement is not listed as one. Both answers come
-        // from the listing where the file system gives the entry's type, with no call per file.
+        // The entry itself, as the listing gives its type, with no call per file: a folder is
+        // nobody's; a link is not listed as a measurement, though a deletion takes it.
         std::error_code typeError;
-        if (entries->is_symlink(typeError) || typeError || !entries->is_regular_file(typeError) || typeError)
+        const bool link = entries->is_symlink(typeError);
+        if (typeError || (!link && (entries->is_directory(typeError) || typeError)))
             continue;
-        if (const std::optional<SampleFileName> read = readSampleFileName(entries->path().filename().native())) {
-            ++found.files;
-            found.personNumbers.insert(read->personNumber);
+        const fs::path fileName = entries->path().filename();
+        const std::string_view name = fileName.native();
+        const bool listed = !link && entries->is_regular_file(typeError) && !typeError
+                         && !name.starts_with(kAtomicTemporaryPrefix)
+                         && std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                                        [&](std::string_view extension) { return name.find(extension) != name.npos; });
+        bool counted = false;
+        for (const std::optional<std::int64_t>& number : personNumbersInName(name)) {
+            if (number) {
+                found.highestPersonNumber = std::max(found.highestPersonNumber, *number);
+                if (listed)
+                    found.personNumbers.insert(*number);
+                counted = listed;
+            }
+            if (!number || *number == std::numeric_limits<std::int64_t>::max()) {
+                const QString last = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+                if (found.lastNumberFile.isEmpty() || last < found.lastNumberFile)
+                    found.lastNumberFile = last;
+            }
         }
+        found.files += counted ? 1 : 0;
     }
     if (error) {
         if (reason)

@@ -5,9 +5,11 @@
 #include "Sql/SqlTableLayout.h"
 #include "StoredMeasurements.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -226,6 +228,7 @@ std::optional<bool> UserManager::countsHandedOutNumbers()
 
 std::int64_t UserManager::insertUser(const UserInfo& user)
 {
+    m_lastNumberFile.clear();
     if (user.genderType == GanderType::All || !beginOperation())
         return -1;
     QString unlisted;
@@ -235,8 +238,15 @@ std::int64_t UserManager::insertUser(const UserInfo& user)
         consoleLine(unlisted.toStdString());
         return -1;
     }
+    // No retry helps: the number above it does not exist, and that file must go first.
+    if (!stored->lastNumberFile.isEmpty()) {
+        m_lastNumberFile = QDir::toNativeSeparators(dataFolderLocation() + QLatin1Char('/') + stored->lastNumberFile);
+        m_failure = m_lastNumberFile + QStringLiteral(" carries a person number that no other can follow");
+        std::fprintf(stderr, "tessarin: nobody can be registered: %s\n", qPrintable(m_failure));
+        return -1;
+    }
     // Above the numbers of the files; with no file the database's own rule alone.
-    const std::int64_t taken = stored->highestPersonNumber();
+    const std::int64_t taken = stored->highestPersonNumber;
     SqlQuery query = insertQuery(kUserTable, personColumns(user));
     if (taken > 0) {
         const std::optional<bool> counted = countsHandedOutNumbers();

@@ -88,6 +88,10 @@ public:
     // all: no retry helps, the file must be replaced or moved away. The file is never written
     // then: sqlite3 refuses every statement on it.
     bool failureIsDamagedFile() const { return m_failureIsDamage; }
+    // The measurement file (its path) that refused the last insertUser: its name carries a person
+    // number that no other can follow, so nobody can be numbered above it until it is moved out of
+    // the data folder. Empty when the last insert was not refused for that.
+    const QString& lastNumberFile() const { return m_lastNumberFile; }
 
     // Makes the table; on a later start prints the database's "already exists" error. Then
     // checks the table found, and prints what keeps it from being used. A database another
@@ -95,8 +99,9 @@ public:
     // missing, at the next operation.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored). The number is
-    // above every one the data folder's measurement files carry; a data folder that cannot be
-    // listed, which could hide such a number, fails the insert with its reason.
+    // above every one the names in the data folder carry (StoredMeasurements.h); a data folder
+    // that cannot be listed, which could hide such a number, fails the insert with its reason,
+    // and so does a file that carries a number no other can follow (lastNumberFile()).
     std::int64_t insertUser(const UserInfo& user);
     // Everyone; measureTime is not read here.
     UserListAnswer getAllUsers();
@@ -145,6 +150,7 @@ private:
     QString m_tableProblem;
     QString m_failure;
     bool m_failureIsDamage = false;
+    QString m_lastNumberFile;
 };
 
 } // namespace tessarin

@@ -84,7 +84,10 @@ void UserInfoViewController::registerFromForm()
     const std::int64_t number = m_services.users.insertUser(*person);
     if (number < 0) {
         // A recording of a person without a number could never be listed again.
-        sayStoreFailure("IDS_MEMBER_INSERT_FAIL");
+        if (const QString& file = m_services.users.lastNumberFile(); !file.isEmpty())
+            tellAlert(QString(), localizedFormat(QStringLiteral("IDS_MEMBER_INSERT_NO_NUMBER_LEFT"), {file}));
+        else
+            sayStoreFailure("IDS_MEMBER_INSERT_FAIL");
         return;
     }
     person->userNO = number;

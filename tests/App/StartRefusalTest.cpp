@@ -4,10 +4,12 @@
 // at a refused data folder before it tries its lock. (The running copy's alert is in
 // OneCopyTest; another account's files in AnotherAccountTest.)
 #include "Application.h"
+#include "Console.h"
 #include "DataFolder.h"
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "PPGResultInfo.h"
+#include "PPGResultManager.h"
 #include "PrivateMount.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
@@ -106,6 +108,18 @@ void storePersonOnesMeasurements()
             ASSERT_TRUE(writeFile(folder + '/' + recording + extension, QByteArray(16, char(0x11))));
     ASSERT_TRUE(writeFile(folder + '/' + kRecordingOfPersonOne + ".ini", "[COMMENT]\nRESULT=seen\n"));
     ASSERT_TRUE(writeFile(folder + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11", "half"));
+}
+
+// A person the store registers, with the chart ID `id`.
+UserInfo personKim(const char* id)
+{
+    UserInfo person;
+    person.strID = QString::fromLatin1(id);
+    person.strName = QStringLiteral("Kim");
+    person.genderType = GanderType::Female;
+    person.yearBirth = 1970;
+    person.monthBirth = person.dayBirth = 1;
+    return person;
 }
 
 // The people database as a start may find it beside measurements.
@@ -434,6 +448,72 @@ TEST_F(StartRefusalTest, TheRealProgramWithoutItsPeopleBesideMeasurementsEndsBef
     }
 }
 
+// A recording as a file manager copies or renames it is still listed for its person, so it is
+// counted like one the program saved: beside an empty people database the real program ends with
+// exit code 4, the database still empty and the data folder as it was.
+TEST_F(StartRefusalTest, TheRealProgramWithAnEmptyDatabaseBesideOnlyACopiedRecordingEndsBeforeAnyStore)
+{
+    const QString data = dataFolderLocation();
+    for (const char* recording : {"a22500b1c20261218d1017e1f (1)", "a22500b1c20261218d1017e1F"}) {
+        SCOPED_TRACE(recording);
+        QDir(documentsFolderPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const char* extension : {".ptg", ".int"})
+            ASSERT_TRUE(writeFile(data + '/' + recording + extension, QByteArray(16, char(0x11))));
+        ASSERT_NO_FATAL_FAILURE(leavePeopleDatabase(Found::ZeroBytes));
+        const auto dataBefore = folderAsItStands(data);
+        QProcess copy;
+        ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
+        EXPECT_THAT(copy.readAllStandardError().toStdString(),
+                    HasSubstr(" holds no people table, but the data folder " + data.toStdString()
+                              + " holds measurements of the people it numbered (files: 2, person numbers: 1)"));
+        EXPECT_EQ(QFileInfo(databasePath()).size(), 0);
+        EXPECT_TRUE(QFileInfo(databasePath()).isFile());
+        EXPECT_EQ(folderAsItStands(data), dataBefore);
+    }
+}
+
+// A copy of the people database put back from before person 3 was registered, beside person 3's
+// recording as a file manager copied it ("… - Copy.ptg"): the real program starts on it and keeps
+// both files, and the next person is numbered past person 3 and shown no measurement.
+TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumberedPastTheirCopiedRecording)
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    {
+        UserManager before(databasePath());
+        before.createTable();
+        for (const char* id : {"A", "B"})
+            ASSERT_GT(before.insertUser(personKim(id)), 0);
+    }
+    const QString data = dataFolderLocation();
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList copied{"a22500b3c20261218d1017e1f - Copy.int", "a22500b3c20261218d1017e1f - Copy.ptg"};
+    for (const QString& name : copied)
+        ASSERT_TRUE(writeFile(data + '/' + name, QByteArray(45000, char(0x11))));
+
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    // The people store says its table is there once the start's clean-up has run before it.
+    QByteArray said;
+    const bool prepared = testing::answerAlertsUntil(copy, port, [&] {
+        said += copy.readAllStandardOutput();
+        return said.contains("table \"USERINFO\" already exists");
+    });
+    copy.kill();
+    copy.waitForFinished();
+    ASSERT_TRUE(prepared) << "the copy never prepared its stores: " << said.toStdString();
+    EXPECT_EQ(QDir(data).entryList(QDir::Files), copied);
+
+    UserManager people(databasePath());
+    UserInfo next = personKim("C");
+    next.userNO = people.insertUser(next);
+    EXPECT_EQ(next.userNO, 4);
+    ConsoleCapture quiet;
+    EXPECT_TRUE(PPGResultManager::shared().loadResultList(next, QStringLiteral("ptg")).empty());
+}
+
 // With nothing measured yet the real program starts with a new, empty people database, as it
 // always did: it takes the data folder and makes the table.
 TEST_F(StartRefusalTest, TheRealProgramStartsAFreshDatabaseBesideAnEmptyDataFolder)
@@ -462,15 +542,8 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNum
     {
         UserManager copy(databasePath());
         copy.createTable();
-        for (const char* id : {"A", "B"}) {
-            UserInfo person;
-            person.strID = QString::fromLatin1(id);
-            person.strName = QStringLiteral("Kim");
-            person.genderType = GanderType::Female;
-            person.yearBirth = 1970;
-            person.monthBirth = person.dayBirth = 1;
-            ASSERT_GT(copy.insertUser(person), 0);
-        }
+        for (const char* id : {"A", "B"})
+            ASSERT_GT(copy.insertUser(personKim(id)), 0);
     }
     ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));

@@ -370,6 +370,12 @@ TEST_F(PPGResultManagerTest, AnIntervalFileWithoutItsPulseFileIsRemovedAndNamedA
         {"a22500b7c20240305d0910e5f.ptg", Kind::Link, true},    // leads nowhere
         {"a22500b7c20240305d0910e6f.int", Kind::Link, true},    // not a file the store made
         {"a22500b7c20240305d0910e7f.int", Kind::Folder, true},
+        {"a22500b7c20240305d0910e11f.int", Kind::File, true},   // its pulse file in other letters
+        {"a22500b7c20240305d0910e11f.PTG", Kind::File, true},
+        {"a22500b7c20240305d0910e12f.int", Kind::File, true},
+        {"a22500b7c20240305d0910e12f.pTg", Kind::Link, true},
+        {"a22500b7c20240305d0910e13f.int", Kind::File, false},   // only a name like the pulse file's
+        {"A22500B7C20240305D0910E13F.PTG", Kind::File, true},
         // Names of another form.
         {"a22500b7c20240305d0910e8f.int.bak", Kind::File, true},
         {".tmp-a22500b7c20240305d0910e8f.int.5E0C", Kind::File, true},
@@ -409,7 +415,7 @@ TEST_F(PPGResultManagerTest, AnIntervalFileWithoutItsPulseFileIsRemovedAndNamedA
     staying.sort();
 
     testing::StderrCapture told;
-    EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data()), 2);
+    EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data()), 3);
     const std::string text = told.text();
     EXPECT_EQ(folderNames(), staying);
     for (const Entry& entry : entries) {
@@ -417,7 +423,8 @@ TEST_F(PPGResultManagerTest, AnIntervalFileWithoutItsPulseFileIsRemovedAndNamedA
                                + ", an interval file without its pulse file, left by an interrupted save or discard\n";
         EXPECT_EQ(text.find(line) != std::string::npos, !entry.stays) << entry.name << "\n" << text;
     }
-    for (const char* name : {"a22500b7c20240305d0910e1f.int", "a22500b7c20240305d0910e4f.int", "a22500b7c20240305d0910e5f.int"})
+    for (const char* name : {"a22500b7c20240305d0910e1f.int", "a22500b7c20240305d0910e4f.int", "a22500b7c20240305d0910e5f.int",
+                             "a22500b7c20240305d0910e11f.int"})
         EXPECT_EQ(readFile(inData(name)), "x") << name;
     EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data()), 0);
     EXPECT_EQ(removeIntervalFilesWithoutPulseFile(data() + QStringLiteral("/missing")), 0);

@@ -146,6 +146,35 @@ TEST_F(UserInfoEditor, AFailedRegistrationStaysOnTheScreenAndSaysSo)
     EXPECT_TRUE(selectedTabs.isEmpty());
 }
 
+// A measurement file of the largest person number leaves no number to give: the registration
+// is refused with the file to move away, in the program's language, never "try again"; once the
+// file is gone the person is registered.
+TEST_F(UserInfoEditor, AFileOfTheLastPersonNumberRefusesTheRegistrationAndNamesTheFile)
+{
+    const QString file = dataFolderPath() + "/a22500b9223372036854775807c20240305d0910e1f.ptg";
+    ASSERT_TRUE(QDir().mkpath(dataFolderPath()));
+    QFile(file).open(QIODevice::WriteOnly);
+    fillForm(QStringLiteral("L1"), QStringLiteral("Lim"), "maleRadio", QStringLiteral("Jan"), QStringLiteral("01"),
+             QStringLiteral("1990"));
+    for (const char* language : {"en", "ko"}) {
+        SCOPED_TRACE(language);
+        useLanguage(QString::fromLatin1(language));
+        clickNext();
+        const QStringList shown = newAlerts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0], localizedFormat(QStringLiteral("IDS_MEMBER_INSERT_NO_NUMBER_LEFT"), {file}));
+        EXPECT_TRUE(shown[0].contains("\"" + file + "\"")) << shown[0].toStdString();
+        EXPECT_EQ(state->selectedUserInfo, nullptr);
+        EXPECT_TRUE(selectedTabs.isEmpty());
+    }
+    EXPECT_FALSE(users().findUserByID(QStringLiteral("L1")).user);
+    ASSERT_TRUE(QFile::remove(file));
+    clickNext();
+    EXPECT_EQ(newAlerts(), QStringList{});
+    ASSERT_NE(state->selectedUserInfo, nullptr);
+    EXPECT_GT(state->selectedUserInfo->userNO, kang);
+}
+
 TEST_F(UserInfoEditor, AStoreThatCannotAnswerIsNeverTakenForNobody)
 {
     QTemporaryDir folder;
