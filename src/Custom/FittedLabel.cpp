@@ -1,7 +1,7 @@
 #include "FittedLabel.h"
 
-#include "PlainAsRichText.h"
 #include "TextComposition.h"
+#include "TypedTextTip.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -36,7 +36,7 @@ bool FittedLabel::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const QString whole = composedForDrawing(text());
         if (shownText().text != whole)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainAsRichText(whole), this);
+            showTypedTextTip(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
         else
             QToolTip::hideText();
         return true;

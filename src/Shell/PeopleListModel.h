@@ -3,7 +3,10 @@
 // the store's own objects in the order of the last search, every cell is centred, and a name
 // shows as every screen draws it, composed. Each row holds one line: a name too long for its
 // cell ends with "…" where Qt cuts it, by character, and the name cell's tool tip gives the
-// whole name, drawn as plain text whatever it holds (the cells are drawn plain by the view). The language setting is asked at every paint, so a change shows at the next one.
+// whole name, drawn as plain text whatever it holds (the cells are drawn plain by the view), on
+// lines that fit the screen it opens on (TypedTextTip.h); showIn sets that tip up, since only
+// the view knows where it opens. The language setting is asked at every paint, so a change
+// shows at the next one.
 #include "SettingEnums.h"
 #include "UserManager.h"
 
@@ -23,7 +26,7 @@ public:
     const UserList& users() const { return m_users; }
     void setUsers(UserList users);
 
-    // Shows the rows in `table`, one line each.
+    // Shows the rows in `table`, one line each, with the name cells' tool tips.
     void showIn(QTableView& table);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

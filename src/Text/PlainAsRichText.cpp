@@ -48,7 +48,7 @@ bool endsALine(QStringView letter)
 
 } // namespace
 
-QString plainAsRichText(const QString& plain)
+QString plainAsRichText(const QString& plain, const std::function<bool(QStringView line)>& fits)
 {
     std::vector<QStringView> letters;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, plain);
@@ -57,30 +57,45 @@ QString plainAsRichText(const QString& plain)
 
     QString rich = QStringLiteral("<p style=\"white-space:pre\">");
     int column = 0;
+    const QChar* lineStart = plain.constData();
+    // Whether the line, from its start up to and with `last`, is narrow enough beside its columns.
+    const auto fitsTo = [&](QStringView last) {
+        return !fits || fits(QStringView(lineStart, last.data() + last.size()));
+    };
     const auto add = [&](QStringView letter) { rich += letter.toString().toHtmlEscaped(); };
-    const auto breakLine = [&] {
+    const auto breakLineBefore = [&](QStringView letter) {
         rich += QStringLiteral("<br>");
         column = 0;
+        lineStart = letter.data();
     };
     // Word by word: a word that does not fit the line begins the next, a word longer than a
-    // line is broken between its letters, and the spaces after a word stay at the end of its line.
+    // line is broken between its letters, and the spaces after a word stay at the end of its
+    // line, past its columns (they draw no ink) but not past its width (a tab draws to its stop).
     for (auto letter = letters.begin(); letter != letters.end();) {
         const auto wordEnd = std::find_if(letter, letters.end(), isSpace);
         int wordColumns = 0;
         for (auto in = letter; in != wordEnd; ++in)
             wordColumns += columnsOf(*in);
-        if (column > 0 && column + wordColumns > kLineColumns)
-            breakLine();
+        if (column > 0 && letter != wordEnd && (column + wordColumns > kLineColumns || !fitsTo(*(wordEnd - 1))))
+            breakLineBefore(*letter);
         for (; letter != wordEnd; ++letter) {
             const int columns = columnsOf(*letter);
-            if (column > 0 && column + columns > kLineColumns)
-                breakLine();
+            if (column > 0 && (column + columns > kLineColumns || !fitsTo(*letter)))
+                breakLineBefore(*letter);
             add(*letter);
             column += columns;
         }
         for (; letter != letters.end() && isSpace(*letter); ++letter) {
+            if (endsALine(*letter)) {
+                add(*letter);
+                column = 0;
+                lineStart = letter->data() + letter->size();
+                continue;
+            }
+            if (column > 0 && !fitsTo(*letter))
+                breakLineBefore(*letter);
             add(*letter);
-            column = endsALine(*letter) ? 0 : column + 1;
+            ++column;
         }
     }
     return rich + QStringLiteral("</p>");

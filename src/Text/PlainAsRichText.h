@@ -20,10 +20,17 @@
 // spaces, so a long name typed as one word still runs off. Here a text that fits a line stays
 // one line, a longer one breaks after the spaces that end a word, and a word longer than a
 // line between its letters.
+//
+// Columns alone do not keep a line on a small screen (80 "W" are wider than 800 pixels, and a
+// tab draws to the next tab stop), so `fits`, where given, bounds each line further: it is asked
+// about a line from its start to a letter, and the line breaks before the first letter it does
+// not take. The widgets that show tips measure that in the tip's font (TypedTextTip.h).
 #include <QString>
+
+#include <functional>
 
 namespace tessarin {
 
-QString plainAsRichText(const QString& plain);
+QString plainAsRichText(const QString& plain, const std::function<bool(QStringView line)>& fits = {});
 
 } // namespace tessarin

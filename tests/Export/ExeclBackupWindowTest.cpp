@@ -13,6 +13,7 @@
 #include "StoreWorkerProcess.h"
 #include "TimeZoneScope.h"
 #include "ToolTipOnScreen.h"
+#include "WideTips.h"
 #include "WidgetScreenshot.h"
 #include "WindowLinks.h"
 
@@ -252,6 +253,22 @@ TEST_F(ExeclBackupWindowTest, TheToolTipOfANameWiderThanTheScreenShowsAllOfItOnT
                 saveScreenshot(*shown, QStringLiteral("excel_backup_long_name_tooltip_%1").arg(row));
         QToolTip::hideText();
     }
+}
+
+// Names that 80 letters a line take past an 800-pixel screen, and names that fit one line of a
+// tip (WideTips.h): with the window on an 800 x 600 and on a 1600 x 1000 screen, in each
+// language's tip font, the tool tip over each wide name stands inside the window's screen and
+// draws the whole name; one that fits one line keeps the one-line tip it had.
+TEST_F(ExeclBackupWindowTest, TheToolTipOfAWideNameStandsWholeOnTheDisplay)
+{
+    const QStringList names = tipTestNames();
+    for (const QString& name : names)
+        storePerson(QStringLiteral("W-%1").arg(names.indexOf(name)), name, GanderType::Female, 1980);
+    ASSERT_EQ(search().size(), names.size());
+    expectNameTipsOnEveryScreen([&](const QString& name) {
+        const QModelIndex cell = table().model()->index(int(names.indexOf(name)), excel::kBackupNameColumn);
+        return ShownName{*table().viewport(), table().visualRect(cell)};
+    });
 }
 
 // Names that look like markup: each cell and the tool tip over it draw the name as typed,

@@ -9,6 +9,7 @@
 #include "LabelInk.h"
 #include "MeasureScreenFixture.h"
 #include "NameForms.h"
+#include "WideTips.h"
 #include "WidgetScreenshot.h"
 
 #include <QLabel>
@@ -96,6 +97,21 @@ TEST_F(MeasureHeaderTest, ANameWithSeparateAccentMarksIsDrawnAsItsComposedForm)
     EXPECT_EQ(fitted->shownText().text, composed);
     EXPECT_EQ(measure.lbName()->text(), decomposed);   // as typed
     EXPECT_EQ(state.selectedUserInfo->strName, decomposed);
+}
+
+// Names that 80 letters a line take past an 800-pixel screen, and names that fit one line of a
+// tip (testing::expectNameTipsOnEveryScreen): with the screen on an 800 x 600 and on a
+// 1600 x 1000 display, in each language's tip font, the tool tip over the name stands inside the
+// display and draws the whole name; one that fits one line keeps the one-line tip it had.
+TEST_F(MeasureHeaderTest, TheToolTipOfAWideNameStandsWholeOnTheDisplay)
+{
+    ensureCjkFonts();
+    screen->resize(1366, 768);
+    screen->show();
+    testing::expectNameTipsOnEveryScreen([&](const QString& name) {
+        QLabel& label = *showPerson(name, GanderType::Female).lbName();
+        return testing::ShownName{label, label.rect()};
+    });
 }
 
 // A name that looks like markup, too long for the header: the tool tip over it draws the whole

@@ -7,6 +7,7 @@
 #include "PeopleScreenFixture.h"
 #include "PeopleTableModel.h"
 #include "TimeZoneScope.h"
+#include "WideTips.h"
 #include "WidgetScreenshot.h"
 
 #include <QWheelEvent>
@@ -213,6 +214,23 @@ TEST_F(UserInfoScreen, EachNameShowsOnOneLineWholeOrEndedWithAnEllipsisAndWholeI
                 saveScreenshot(*shown, QStringLiteral("people-long-names-tooltip-") + code);
         QToolTip::hideText();
     }
+}
+
+// Names that 80 letters a line take past an 800-pixel screen, and names that fit one line of a
+// tip (WideTips.h): with the screen on an 800 x 600 and on a 1600 x 1000 display, in each
+// language's tip font, the tool tip over each wide name stands inside the display and draws the
+// whole name; one that fits one line keeps the one-line tip it had.
+TEST_F(UserInfoScreen, TheToolTipOfAWideNameStandsWholeOnTheDisplay)
+{
+    const QStringList names = tipTestNames();
+    for (const QString& name : names)
+        store(QStringLiteral("W-%1").arg(names.indexOf(name)), name, GanderType::Female, 1980, 3, 5);
+    comeBack();
+    QApplication::processEvents();
+    expectNameTipsOnEveryScreen([&](const QString& name) {
+        const QModelIndex cell = table().model()->index(int(names.indexOf(name)), kPeopleNameColumn);
+        return ShownName{*table().viewport(), table().visualRect(cell)};
+    });
 }
 
 // Names that look like markup: each cell and the tool tip over it draw the name as typed,

@@ -17,6 +17,7 @@
 #include "NameForms.h"
 #include "ResultScreenTestSupport.h"
 #include "StandInScreen.h"
+#include "WideTips.h"
 #include "WidgetScreenshot.h"
 
 #include <QApplication>
@@ -35,7 +36,6 @@ namespace {
 const QString kLongLatinName = QStringLiteral("Anna-Katharina Müller-Lüdenscheidt-Hohenberg");   // 40 letters
 const QString kLongHangulName = QStringLiteral("남궁민수아름다운별빛하늘");                          // 12 syllables
 const QString kLongKanjiName = QStringLiteral("伊集院静華梨沙絵莉奈");                               // 10 kanji
-const char* const kLanguages[] = {"ko", "en", "zh-Hans", "ja", "de"};
 
 struct ScreenKind {
     const char* name;
@@ -88,7 +88,7 @@ protected:
 TEST_F(HeaderNameTest, ALongNameStandsWholeOrEndsWithAnEllipsisInsideItsLabel)
 {
     for (const ScreenKind& kind : kScreens) {
-        for (const char* language : kLanguages) {
+        for (const char* language : kInterfaceLanguages) {
             useLanguage(QLatin1String(language));
             std::unique_ptr<ScreenController> screen = kind.make(world);
             screen->show();
@@ -155,6 +155,27 @@ TEST_F(HeaderNameTest, TheToolTipOfANameThatLooksLikeMarkupDrawsItAsTyped)
             ASSERT_EQ(shownToolTip(label, label.rect().center()).toStdString(), (name.drawn + rest).toStdString());
         }
         QToolTip::hideText();
+        screen->willDisappear();
+    }
+}
+
+// Names that 80 letters a line take past an 800-pixel screen, and names that fit one line of a
+// tip (WideTips.h): with the screen shown on an 800 x 600 and on a 1600 x 1000 display, in each
+// language's tip font, the tool tip over the name in each header stands inside the display and
+// draws the whole name; one that fits one line keeps the one-line tip it had.
+TEST_F(HeaderNameTest, TheToolTipOfAWideNameStandsWholeOnTheDisplay)
+{
+    for (const ScreenKind& kind : kScreens) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<ScreenController> screen = kind.make(world);
+        screen->show();
+        expectNameTipsOnEveryScreen([&](const QString& name) {
+            selectPerson(name, GanderType::Female);
+            screen->willAppear();
+            kind.runLoad(*screen);
+            QLabel& label = kind.nameLabel(*screen);
+            return ShownName{label, label.rect()};
+        });
         screen->willDisappear();
     }
 }

@@ -7,6 +7,9 @@
 
 namespace tessarin::testing {
 
+// The program's five languages.
+inline const char* const kInterfaceLanguages[] = {"ko", "en", "zh-Hans", "ja", "de"};
+
 class InterfaceLanguage {
 public:
     InterfaceLanguage() = default;
