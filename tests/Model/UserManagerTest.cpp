@@ -696,6 +696,36 @@ TEST_F(UserManagerTest, ATableWithColumnsOfItsOwnOrOtherSpellingsOfTheTypesIsUse
     sqlite3_close(db);
 }
 
+// A link where the database belongs is followed to the database it leads to; one that leads
+// nowhere opens nothing, and no file is made where it leads, at the store's opening or at any
+// operation.
+TEST_F(UserManagerTest, ALinkLeadsToItsDatabaseAndNoFileIsEverMadeThroughIt)
+{
+    const QString elsewhere = documents() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/people.db";
+    ASSERT_TRUE(QFile::link(target, m_path));
+    {
+        UserManager manager(m_path);
+        EXPECT_FALSE(manager.isOpen());
+        manager.createTable();
+        EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+
+    {
+        UserManager made(target);
+        made.createTable();
+        ASSERT_EQ(made.insertUser(person("A1", "Ahn")), 1);
+    }
+    auto linked = open();
+    EXPECT_EQ(linked->insertUser(person("B2", "Bae")), 2);
+    EXPECT_EQ(names(UserManager(target).getAllUsers()), (QStringList{"Ahn", "Bae"}));
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+}
+
 TEST(UserInfoTest, BirthDateAndAge)
 {
     const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
