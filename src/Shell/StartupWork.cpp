@@ -8,11 +8,13 @@
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "PPGResultManager.h"
+#include "PeopleFileAccess.h"
 #include "SetInfo.h"
 #include "StoredMeasurements.h"
 #include "UserManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -58,6 +60,45 @@ QString lockAdvice(const InstanceLock& lock)
     return localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason});
 }
 
+QString peopleFileAdvice(const QString& file, const PeopleFileProblem& problem)
+{
+    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+    switch (problem.kind) {
+    case PeopleFileProblem::Kind::LinkToNothing:
+        return localizedFormat(QLatin1String(kPeopleDatabaseLinkToNothingKey),
+                               {file, QDir::toNativeSeparators(problem.target), problem.reason, folder});
+    case PeopleFileProblem::Kind::Folder:
+        return localizedFormat(QLatin1String(kPeopleDatabaseIsAFolderKey), {file, folder});
+    case PeopleFileProblem::Kind::NotAFile:
+        return localizedFormat(QLatin1String(kPeopleDatabaseNotAFileKey), {file, folder});
+    case PeopleFileProblem::Kind::NoAccess:
+        break;
+    }
+    if (problem.cause == RefusalCause::AnotherAccount)
+        return localizedFormat(QLatin1String(kPeopleDatabaseOfAnotherAccountKey),
+                               {file, problem.reason, problem.owner, thisAccountName()});
+    return localizedFormat(QLatin1String(kPeopleDatabaseNotReadableAndWritableKey),
+                           {file, problem.reason, thisAccountName()});
+}
+
+// What was found, for the line on stderr.
+QByteArray peopleFileFinding(const PeopleFileProblem& problem)
+{
+    switch (problem.kind) {
+    case PeopleFileProblem::Kind::LinkToNothing:
+        return "is a symbolic link to " + QFile::encodeName(problem.target) + ", where there is no file ("
+            + problem.reason.toLocal8Bit() + "); nothing was made there";
+    case PeopleFileProblem::Kind::Folder:
+        return "is a folder, not a file";
+    case PeopleFileProblem::Kind::NotAFile:
+        return "is a named pipe, a socket or a device, not a file";
+    case PeopleFileProblem::Kind::NoAccess:
+        break;
+    }
+    const QByteArray said = "cannot be read and written by this account (" + problem.reason.toLocal8Bit() + ")";
+    return problem.owner.isEmpty() ? said : said + "; it belongs to " + problem.owner.toLocal8Bit();
+}
+
 } // namespace
 
 bool checkDataFolderAccess()
@@ -74,6 +115,18 @@ bool checkDataFolderAccess()
                  qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner),
                  problem->cause == RefusalCause::MarkedAgainstChanges ? "; it is immutable or append-only" : "");
     tellAlert(QString(), dataFolderAdvice(*problem));
+    return false;
+}
+
+bool checkPeopleDatabaseFile()
+{
+    const std::optional<PeopleFileProblem> problem = peopleFileProblem(databaseLocation());
+    if (!problem)
+        return true;
+    const QString file = QDir::toNativeSeparators(databaseLocation());
+    std::fprintf(stderr, "tessarin: the people database %s %s; it is left as it is\n", qPrintable(file),
+                 peopleFileFinding(*problem).constData());
+    tellAlert(QString(), peopleFileAdvice(file, *problem));
     return false;
 }
 
