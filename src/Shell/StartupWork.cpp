@@ -99,6 +99,19 @@ QByteArray peopleFileFinding(const PeopleFileProblem& problem)
     return problem.owner.isEmpty() ? said : said + "; it belongs to " + problem.owner.toLocal8Bit();
 }
 
+void tellPeopleMissingBesideMeasurements(PeopleFileFinding found, const StoredMeasurements& stored)
+{
+    const QString file = QDir::toNativeSeparators(databaseLocation());
+    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+    const auto people = std::int64_t(stored.personNumbers.size());
+    std::fprintf(stderr, "tessarin: the people database %s %s, but the data folder %s holds measurements of the people it "
+                         "numbered (files: %lld, person numbers: %lld); nothing was changed\n",
+                 qPrintable(file), found == PeopleFileFinding::NoFile ? "is missing" : "holds no people table",
+                 qPrintable(folder), static_cast<long long>(stored.files), static_cast<long long>(people));
+    const char* key = found == PeopleFileFinding::NoFile ? kPeopleDatabaseMissingKey : kPeopleDatabaseWithoutPeopleKey;
+    tellAlert(QString(), localizedFormat(QLatin1String(key), {file, folder, stored.files, people}));
+}
+
 } // namespace
 
 bool checkDataFolderAccess()
@@ -170,15 +183,7 @@ bool checkPeopleDatabaseBesideMeasurements()
     const std::optional<StoredMeasurements> stored = findStoredMeasurements(dataFolderLocation());
     if (!stored || stored->files == 0)
         return true;
-    const QString file = QDir::toNativeSeparators(databaseLocation());
-    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
-    const auto people = std::int64_t(stored->personNumbers.size());
-    std::fprintf(stderr, "tessarin: the people database %s %s, but the data folder %s holds measurements of the people it "
-                         "numbered (files: %lld, person numbers: %lld); nothing was changed\n",
-                 qPrintable(file), found == PeopleFileFinding::NoFile ? "is missing" : "holds no people table",
-                 qPrintable(folder), static_cast<long long>(stored->files), static_cast<long long>(people));
-    const char* key = found == PeopleFileFinding::NoFile ? kPeopleDatabaseMissingKey : kPeopleDatabaseWithoutPeopleKey;
-    tellAlert(QString(), localizedFormat(QLatin1String(key), {file, folder, stored->files, people}));
+    tellPeopleMissingBesideMeasurements(found, *stored);
     return false;
 }
 
@@ -194,6 +199,10 @@ void prepareStores(UserManager& people)
 
 bool checkPeopleDatabase(const UserManager& people)
 {
+    if (const std::optional<StoredMeasurements>& keptOut = people.measurementsKeepingTheTableOut()) {
+        tellPeopleMissingBesideMeasurements(PeopleFileFinding::NoPeople, *keptOut);
+        return false;
+    }
     if (!people.failureIsDamagedFile())
         return true;
     const QString file = QDir::toNativeSeparators(databasePath());

@@ -15,7 +15,8 @@
 //      (the store prints its "already exists" error on every start after the first, and
 //      start-up goes on) before any screen asks for people;
 //   6. a people database that is damaged, or is no database at all, is told with its path and
-//      what can be done, and the start ends: the file stays as it is;
+//      what can be done, and the start ends: the file stays as it is; so is one whose table
+//      was not made because the data folder holds measurements (another program held it at 4);
 //   7. a serial port is chosen when the settings name none.
 //
 // The chosen port stays in memory: it reaches the settings archive only when the settings
@@ -100,8 +101,9 @@ bool checkPeopleDatabaseBesideMeasurements();
 // recording it is storing, are its own.
 void prepareStores(UserManager& people);
 
-// True unless the people store, once prepared, found its database damaged or no database at
-// all. Then tells the operator (an alert naming the file, the database's words, and the two
+// True unless the people store, once prepared, refused to make its table beside measurements
+// (told as checkPeopleDatabaseBesideMeasurements() tells a database without people), or found
+// its database damaged or no database at all. Then tells the operator (an alert naming the file, the database's words, and the two
 // steps that help: a copy from a backup put back, or the file moved away together with the
 // measurements of its people, so that the next start makes an empty one whose new people
 // never take over the old ones' numbers and files; the file on stderr) and answers false.

@@ -393,9 +393,10 @@ TEST_F(StartRefusalTest, APeopleDatabaseTheMeasurementsDoNotContradictLetsTheSta
          }},
         {"a people table without people beside measurements",
          [&] {
-             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+             // Made before the measurements came: beside them no table is made.
              ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
              UserManager(database).createTable();
+             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
          }},
         {"a damaged file beside measurements",
          [&] {
@@ -782,7 +783,7 @@ TEST_F(StartRefusalTest, EveryStartUpAlertHasATextWithEveryPlaceholderInEveryLan
                             kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey,
                             kPeopleDatabaseMissingKey, kPeopleDatabaseWithoutPeopleKey, kPeopleDatabaseLinkToNothingKey,
                             kPeopleDatabaseIsAFolderKey, kPeopleDatabaseNotAFileKey, kPeopleDatabaseOfAnotherAccountKey,
-                            kPeopleDatabaseNotReadableAndWritableKey}) {
+                            kPeopleDatabaseNotReadableAndWritableKey, kPeopleTableNotMadeBesideMeasurementsKey}) {
         SCOPED_TRACE(key);
         const QSet<QString> wanted = placeholders(english[key].toString());
         for (const char* code : {"Base", "en", "ko", "zh-Hans", "ja", "de"}) {
