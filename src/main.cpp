@@ -174,6 +174,7 @@ int main(int argc, char** argv)
         .people = tessarin::UserManager::shared(),
         .state = tessarin::DataContainerSingleton::shared(),
         .passwords = passwords,
+        .dataFolderHeld = dataFolderLock.isHeld(),
     });
     // The stores are prepared now: a people database that cannot be read ends the start here.
     if (!tessarin::checkPeopleDatabase(tessarin::UserManager::shared()))

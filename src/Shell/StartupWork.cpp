@@ -187,13 +187,19 @@ bool checkPeopleDatabaseBesideMeasurements()
     return false;
 }
 
-void prepareStores(UserManager& people)
+void prepareStores(UserManager& people, bool dataFolderHeld)
 {
     narrowProductFolder();
-    for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
-        removeTemporaryLeftovers(folder);
-    // After the temporary files: a pulse file that never reached its name is gone by now.
-    removeIntervalFilesWithoutPulseFile(dataFolderLocation());
+    if (dataFolderHeld) {
+        for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
+            removeTemporaryLeftovers(folder);
+        // After the temporary files: a pulse file that never reached its name is gone by now.
+        removeIntervalFilesWithoutPulseFile(dataFolderLocation());
+    } else {
+        std::fputs("tessarin: without the data folder's lock nothing is cleaned up: no temporary file and no interval "
+                   "file is removed, since another copy may be saving them\n",
+                   stderr);
+    }
     people.createTable();
 }
 

@@ -11,9 +11,9 @@
 //      before anything is written: a new database would give the numbers of those
 //      measurements' people to new people, who would then be shown them as their own;
 //   5. the stores are prepared: a data folder open to other users is narrowed to its owner,
-//      the leftovers of saves a crash interrupted are removed, and the people table is made
-//      (the store prints its "already exists" error on every start after the first, and
-//      start-up goes on) before any screen asks for people;
+//      the leftovers of saves a crash interrupted are removed (only by a start that holds the
+//      data folder), and the people table is made (the store prints its "already exists" error
+//      on every start after the first, and start-up goes on) before any screen asks for people;
 //   6. a people database that is damaged, or is no database at all, is told with its path and
 //      what can be done, and the start ends: the file stays as it is; so is one whose table
 //      was not made because the data folder holds measurements (another program held it at 4);
@@ -97,9 +97,10 @@ bool checkPeopleDatabaseBesideMeasurements();
 // Narrows a data folder open to others (narrowProductFolder), removes the atomic writer's
 // leftovers from the data folders and then the interval files that a cut save or discard left
 // without their pulse files, then makes the people table.
-// Only while this process holds the data folder: another copy's temporary files, and the
-// recording it is storing, are its own.
-void prepareStores(UserManager& people);
+// The leftovers only while this process holds the data folder (`dataFolderHeld`): another
+// copy's temporary files, and the recording it is storing between its two files, are its
+// own. A start that could not take the lock removes nothing, and says so on stderr.
+void prepareStores(UserManager& people, bool dataFolderHeld = true);
 
 // True unless the people store, once prepared, refused to make its table beside measurements
 // (told as checkPeopleDatabaseBesideMeasurements() tells a database without people), or found
