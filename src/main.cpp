@@ -4,7 +4,8 @@
 // A second start on a data folder that a running copy holds says so and ends with exit code 3;
 // a data folder this account cannot write, or a lock it cannot remove, is told and the start
 // ends with exit code 4, as does a people database that is damaged or is no database at all,
-// and one that is missing or holds no people beside stored measurements.
+// one that is a link to nothing, a folder or a file this account cannot read and write, and
+// one that is missing or holds no people beside stored measurements.
 #include "Application.h"
 #include "DataContainerSingleton.h"
 #include "DataFolder.h"
@@ -147,6 +148,10 @@ int main(int argc, char** argv)
     // Before anything is made in it: the lock's path below makes the folder.
     if (!tessarin::checkDataFolderAccess())
         return kCannotStartExit;
+    // Before the lock, which makes a file: a database that cannot be used makes the start end
+    // with nothing made anywhere.
+    if (!tessarin::checkPeopleDatabaseFile())
+        return kCannotStartExit;
     // Held until the process ends: a second copy on the same data folder stops here.
     tessarin::InstanceLock dataFolderLock(tessarin::instanceLockPath());
     switch (tessarin::claimDataFolder(dataFolderLock)) {
@@ -169,6 +174,7 @@ int main(int argc, char** argv)
         .people = tessarin::UserManager::shared(),
         .state = tessarin::DataContainerSingleton::shared(),
         .passwords = passwords,
+        .dataFolderHeld = dataFolderLock.isHeld(),
     });
     // The stores are prepared now: a people database that cannot be read ends the start here.
     if (!tessarin::checkPeopleDatabase(tessarin::UserManager::shared()))

@@ -50,7 +50,7 @@ Application::Application(ShellServices services)
       delegate_(std::make_unique<AppDelegate>(*guides_))
 {
     // Before any screen exists: none may ask for people before the table is there.
-    prepareStores(services_.people);
+    prepareStores(services_.people, services_.dataFolderHeld);
     window_ = std::make_unique<MainWindowController>(buildScreens(services_), services_, delegate_.get());
 }
 

@@ -2,8 +2,8 @@
 
 #include "Console.h"
 #include "DataFolder.h"
+#include "Localize.h"
 #include "Sql/SqlTableLayout.h"
-#include "StoredMeasurements.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,8 @@ constexpr SqlColumnDefinition kUserColumns[] = {{kNo, "INTEGER", "PRIMARY KEY AU
 } // namespace
 
 UserManager::UserManager(const QString& path)
-    : m_database(path)
+    : m_path(path),
+      m_database(path)
 {
     if (!m_database.isOpen())
         consoleLine(m_database.errorMessage().toStdString());
@@ -148,22 +149,48 @@ void UserManager::createTable()
     m_tableState = TableState::Unchecked;
     // A database another program holds has just been waited for the whole busy timeout: a
     // check now would wait as long again before the window shows. The table is checked, and
-    // made if it is missing, when it is next used.
-    if (!makeTable() && m_database.lastFailureWasBusy())
+    // made if it is missing, when it is next used; so is one that measurements kept out.
+    const TableMaking made = makeTable();
+    if (made == TableMaking::Busy || made == TableMaking::KeptOut)
         return;
     // The table found is checked now, at start-up; a file that could not be read has had
     // its error printed above, and is checked again when it is next used.
     checkTable(CheckMoment::StartUp);
 }
 
-bool UserManager::makeTable()
+UserManager::TableMaking UserManager::makeTable()
 {
-    if (!m_database.execute(createTableQuery(kUserTable, kUserColumns))) {
+    // In one transaction with a look at the data folder, which is listed only when the table
+    // is really missing: a later start's "already exists" fails before it.
+    const SqlQuery rollBack{"ROLLBACK", {}};
+    const auto failed = [&] {
         printError();
-        return false;
+        const TableMaking outcome = m_database.lastFailureWasBusy() ? TableMaking::Busy : TableMaking::Failed;
+        m_database.execute(rollBack);
+        return outcome;
+    };
+    if (!m_database.execute({"BEGIN", {}}) || !m_database.execute(createTableQuery(kUserTable, kUserColumns)))
+        return failed();
+    // A folder that cannot be listed keeps the insert from numbering anyone (insertUser).
+    const std::optional<StoredMeasurements> stored = findStoredMeasurements(dataFolderLocation());
+    if (stored && stored->files > 0) {
+        m_database.execute(rollBack);
+        m_tableKeptOut = stored;
+        const QString file = QDir::toNativeSeparators(m_path);
+        const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+        const auto people = std::int64_t(stored->personNumbers.size());
+        m_failure = localizedFormat(QLatin1String(kPeopleTableNotMadeBesideMeasurementsKey),
+                                    {file, folder, stored->files, people});
+        m_failureIsDamage = false;
+        std::fprintf(stderr, "tessarin: no people table was made in %s: the data folder %s holds measurement files\n",
+                     qPrintable(file), qPrintable(folder));
+        return TableMaking::KeptOut;
     }
+    if (!m_database.execute({"COMMIT", {}}))
+        return failed();
+    m_tableKeptOut.reset();
     consoleLine("Created User Table!!");
-    return true;
+    return TableMaking::Made;
 }
 
 void UserManager::checkTable(CheckMoment moment)
@@ -175,7 +202,7 @@ void UserManager::checkTable(CheckMoment moment)
         // Another program that held the database locked at start-up kept the table from
         // being made then; without it every operation would fail until the program is
         // restarted. Made now, it is checked like one found (the lock is gone, no wait).
-        if (!makeTable())
+        if (makeTable() != TableMaking::Made)
             return;
         check = checkTableLayout(m_database, kUserTable, kUserColumns);
     }

@@ -21,9 +21,13 @@
 // person can never attach to a new one; nor is a number given that a measurement file in the
 // data folder carries (StoredMeasurements.h), whatever the database's count says: a copy of
 // the file put back from before the last people were added counts lower than the numbers
-// those people's measurements carry. "SaveTime" holds UTC text "yyyy-MM-ddTHH:mm:ss", whose
-// text order is time order.
+// those people's measurements carry. Nor is the table ever made in a database while the data
+// folder holds measurement files: a database without it there is one whose people were lost (a
+// copy cut short), and a new, empty list would hide that from every later start, which refuses
+// such a database with the steps that bring the people back. "SaveTime" holds UTC text
+// "yyyy-MM-ddTHH:mm:ss", whose text order is time order.
 #include "Sql/SqlDatabase.h"
+#include "StoredMeasurements.h"
 #include "UserInfo.h"
 
 #include <QDateTime>
@@ -34,6 +38,8 @@
 #include <vector>
 
 namespace tessarin {
+
+inline constexpr char kPeopleTableNotMadeBesideMeasurementsKey[] = "IDS_PEOPLE_TABLE_NOT_MADE_BESIDE_MEASUREMENTS";
 
 using UserList = std::vector<std::shared_ptr<UserInfo>>;
 
@@ -92,11 +98,16 @@ public:
     // number that no other can follow, so nobody can be numbered above it until it is moved out of
     // the data folder. Empty when the last insert was not refused for that.
     const QString& lastNumberFile() const { return m_lastNumberFile; }
+    // The measurement files that kept the last attempt to make the table from making it; the
+    // failure's reason then says so, with the file, the folder and what to do, in the
+    // program's language. Nothing once the table is there.
+    const std::optional<StoredMeasurements>& measurementsKeepingTheTableOut() const { return m_tableKeptOut; }
 
     // Makes the table; on a later start prints the database's "already exists" error. Then
     // checks the table found, and prints what keeps it from being used. A database another
     // program holds locked is waited for once: the table is then checked, and made if it is
-    // missing, at the next operation.
+    // missing, at the next operation. Beside measurement files the table is not made, here or
+    // at that operation (measurementsKeepingTheTableOut()), and the file stays as it was.
     void createTable();
     // The new person number, or -1 (also for gender All, which is never stored). The number is
     // above every one the names in the data folder carry (StoredMeasurements.h); a data folder
@@ -137,13 +148,15 @@ private:
     // not make is made, and every reason for failing is printed.
     enum class CheckMoment { StartUp, FirstUse };
     void checkTable(CheckMoment moment);
-    bool makeTable();
+    enum class TableMaking { Made, Failed, Busy, KeptOut };
+    TableMaking makeTable();
     // Whether the database counts the row numbers AUTOINCREMENT handed out ("sqlite_sequence");
     // nothing when it could not be read (the error printed).
     std::optional<bool> countsHandedOutNumbers();
 
     enum class TableState { Unchecked, Usable, Unusable };
 
+    QString m_path;
     sql::SqlDatabase m_database;
     TableState m_tableState = TableState::Unchecked;
     bool m_tableWanted = false;
@@ -151,6 +164,7 @@ private:
     QString m_failure;
     bool m_failureIsDamage = false;
     QString m_lastNumberFile;
+    std::optional<StoredMeasurements> m_tableKeptOut;
 };
 
 } // namespace tessarin

@@ -23,6 +23,9 @@ struct ShellServices {
     PortLister ports = &availableSerialPorts;
     platform::UrlOpener* urls = &platform::UrlOpener::desktop();
     QStringList guideFolders = platform::defaultGuideFolders();
+    // Whether this process holds the data folder's lock: only then does the start remove what
+    // interrupted saves left there (prepareStores).
+    bool dataFolderHeld = true;
     // Ends the application once the exit is confirmed.
     std::function<void()> terminate = &QCoreApplication::quit;
 };

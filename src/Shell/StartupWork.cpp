@@ -8,11 +8,13 @@
 #include "InstanceLock.h"
 #include "Localize.h"
 #include "PPGResultManager.h"
+#include "PeopleFileAccess.h"
 #include "SetInfo.h"
 #include "StoredMeasurements.h"
 #include "UserManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -58,6 +60,58 @@ QString lockAdvice(const InstanceLock& lock)
     return localizedFormat(QLatin1String(kLockCannotBeRemovedKey), {lock.path(), problem.reason});
 }
 
+QString peopleFileAdvice(const QString& file, const PeopleFileProblem& problem)
+{
+    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+    switch (problem.kind) {
+    case PeopleFileProblem::Kind::LinkToNothing:
+        return localizedFormat(QLatin1String(kPeopleDatabaseLinkToNothingKey),
+                               {file, QDir::toNativeSeparators(problem.target), problem.reason, folder});
+    case PeopleFileProblem::Kind::Folder:
+        return localizedFormat(QLatin1String(kPeopleDatabaseIsAFolderKey), {file, folder});
+    case PeopleFileProblem::Kind::NotAFile:
+        return localizedFormat(QLatin1String(kPeopleDatabaseNotAFileKey), {file, folder});
+    case PeopleFileProblem::Kind::NoAccess:
+        break;
+    }
+    if (problem.cause == RefusalCause::AnotherAccount)
+        return localizedFormat(QLatin1String(kPeopleDatabaseOfAnotherAccountKey),
+                               {file, problem.reason, problem.owner, thisAccountName()});
+    return localizedFormat(QLatin1String(kPeopleDatabaseNotReadableAndWritableKey),
+                           {file, problem.reason, thisAccountName()});
+}
+
+// What was found, for the line on stderr.
+QByteArray peopleFileFinding(const PeopleFileProblem& problem)
+{
+    switch (problem.kind) {
+    case PeopleFileProblem::Kind::LinkToNothing:
+        return "is a symbolic link to " + QFile::encodeName(problem.target) + ", where there is no file ("
+            + problem.reason.toLocal8Bit() + "); nothing was made there";
+    case PeopleFileProblem::Kind::Folder:
+        return "is a folder, not a file";
+    case PeopleFileProblem::Kind::NotAFile:
+        return "is a named pipe, a socket or a device, not a file";
+    case PeopleFileProblem::Kind::NoAccess:
+        break;
+    }
+    const QByteArray said = "cannot be read and written by this account (" + problem.reason.toLocal8Bit() + ")";
+    return problem.owner.isEmpty() ? said : said + "; it belongs to " + problem.owner.toLocal8Bit();
+}
+
+void tellPeopleMissingBesideMeasurements(PeopleFileFinding found, const StoredMeasurements& stored)
+{
+    const QString file = QDir::toNativeSeparators(databaseLocation());
+    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
+    const auto people = std::int64_t(stored.personNumbers.size());
+    std::fprintf(stderr, "tessarin: the people database %s %s, but the data folder %s holds measurements of the people it "
+                         "numbered (files: %lld, person numbers: %lld); nothing was changed\n",
+                 qPrintable(file), found == PeopleFileFinding::NoFile ? "is missing" : "holds no people table",
+                 qPrintable(folder), static_cast<long long>(stored.files), static_cast<long long>(people));
+    const char* key = found == PeopleFileFinding::NoFile ? kPeopleDatabaseMissingKey : kPeopleDatabaseWithoutPeopleKey;
+    tellAlert(QString(), localizedFormat(QLatin1String(key), {file, folder, stored.files, people}));
+}
+
 } // namespace
 
 bool checkDataFolderAccess()
@@ -74,6 +128,18 @@ bool checkDataFolderAccess()
                  qPrintable(problem->path), qPrintable(problem->reason), qPrintable(problem->owner),
                  problem->cause == RefusalCause::MarkedAgainstChanges ? "; it is immutable or append-only" : "");
     tellAlert(QString(), dataFolderAdvice(*problem));
+    return false;
+}
+
+bool checkPeopleDatabaseFile()
+{
+    const std::optional<PeopleFileProblem> problem = peopleFileProblem(databaseLocation());
+    if (!problem)
+        return true;
+    const QString file = QDir::toNativeSeparators(databaseLocation());
+    std::fprintf(stderr, "tessarin: the people database %s %s; it is left as it is\n", qPrintable(file),
+                 peopleFileFinding(*problem).constData());
+    tellAlert(QString(), peopleFileAdvice(file, *problem));
     return false;
 }
 
@@ -117,30 +183,32 @@ bool checkPeopleDatabaseBesideMeasurements()
     const std::optional<StoredMeasurements> stored = findStoredMeasurements(dataFolderLocation());
     if (!stored || stored->files == 0)
         return true;
-    const QString file = QDir::toNativeSeparators(databaseLocation());
-    const QString folder = QDir::toNativeSeparators(dataFolderLocation());
-    const auto people = std::int64_t(stored->personNumbers.size());
-    std::fprintf(stderr, "tessarin: the people database %s %s, but the data folder %s holds measurements of the people it "
-                         "numbered (files: %lld, person numbers: %lld); nothing was changed\n",
-                 qPrintable(file), found == PeopleFileFinding::NoFile ? "is missing" : "holds no people table",
-                 qPrintable(folder), static_cast<long long>(stored->files), static_cast<long long>(people));
-    const char* key = found == PeopleFileFinding::NoFile ? kPeopleDatabaseMissingKey : kPeopleDatabaseWithoutPeopleKey;
-    tellAlert(QString(), localizedFormat(QLatin1String(key), {file, folder, stored->files, people}));
+    tellPeopleMissingBesideMeasurements(found, *stored);
     return false;
 }
 
-void prepareStores(UserManager& people)
+void prepareStores(UserManager& people, bool dataFolderHeld)
 {
     narrowProductFolder();
-    for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
-        removeTemporaryLeftovers(folder);
-    // After the temporary files: a pulse file that never reached its name is gone by now.
-    removeIntervalFilesWithoutPulseFile(dataFolderLocation());
+    if (dataFolderHeld) {
+        for (const QString& folder : {productFolderLocation(), dataFolderLocation()})
+            removeTemporaryLeftovers(folder);
+        // After the temporary files: a pulse file that never reached its name is gone by now.
+        removeIntervalFilesWithoutPulseFile(dataFolderLocation());
+    } else {
+        std::fputs("tessarin: without the data folder's lock nothing is cleaned up: no temporary file and no interval "
+                   "file is removed, since another copy may be saving them\n",
+                   stderr);
+    }
     people.createTable();
 }
 
 bool checkPeopleDatabase(const UserManager& people)
 {
+    if (const std::optional<StoredMeasurements>& keptOut = people.measurementsKeepingTheTableOut()) {
+        tellPeopleMissingBesideMeasurements(PeopleFileFinding::NoPeople, *keptOut);
+        return false;
+    }
     if (!people.failureIsDamagedFile())
         return true;
     const QString file = QDir::toNativeSeparators(databasePath());

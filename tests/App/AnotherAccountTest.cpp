@@ -4,6 +4,7 @@
 // on Qt's VNC screen, so that its alerts can be answered and its exit code seen. Only root
 // can leave files of another account, so the cases skip for any other user.
 #include "InstanceLock.h"
+#include "SystemError.h"
 #include "VncKeyboard.h"
 
 #include <QDateTime>
@@ -201,6 +202,46 @@ TEST_F(AnotherAccountTest, ADataFolderThisAccountCannotWriteIsToldAtTheStart)
         EXPECT_TRUE(before.contains(file) || file.startsWith(QLatin1String("cache/"))) << file.toStdString();
     EXPECT_EQ(QDir(path("home/Documents")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Tessarin"});
+}
+
+// A people database this account cannot read and write, its own with mode 000 or one of root's,
+// is told with its path and what keeps it out, and the start ends with nothing made: no lock,
+// no file anywhere under the home, the database as it was.
+TEST_F(AnotherAccountTest, APeopleDatabaseThisAccountCannotReadAndWriteIsToldAtTheStart)
+{
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        std::string said;
+    };
+    const std::string refused = "the people database " + product().toStdString()
+                              + "/tessarin.db cannot be read and written by this account ("
+                              + systemErrorText(EACCES).toStdString() + "); it belongs to ";
+    const Case cases[] = {
+        {"its own, mode 000", m_uid, 0000, refused + "nobody"},
+        {"root's, mode 0600", 0, 0600, refused + "root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = product() + QStringLiteral("/tessarin.db");
+        ASSERT_NO_FATAL_FAILURE(leaveRootsFile(file, "the people", c.mode));
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.owner == 0 ? 0 : m_gid), 0);
+        const QStringList before = filesUnderHome();
+        const std::string said = expectItCannotStart();
+        EXPECT_THAT(said, HasSubstr(c.said));
+        EXPECT_THAT(said, Not(HasSubstr("the lock ")));
+        const QStringList after = filesUnderHome();
+        for (const QString& made : after)
+            EXPECT_TRUE(before.contains(made) || made.startsWith(QLatin1String("cache/"))) << made.toStdString();
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the people");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_uid, c.owner);
+    }
 }
 
 } // namespace

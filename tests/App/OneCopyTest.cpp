@@ -1,7 +1,7 @@
 // The start of the application beside a running copy and after a crash: one running copy per
 // data folder, the lock and the half-written files of a killed copy cleaned away (also a lock
-// a power cut left empty, and an interval file a cut save left alone), and the console lines of
-// a first start in their order.
+// a power cut left empty, and an interval file a cut save left alone, but nothing by a start
+// that could not take the lock), and the console lines of a first start in their order.
 #include "Application.h"
 #include "AtomicFile.h"
 #include "Console.h"
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gmock/gmock.h>
@@ -239,6 +240,61 @@ TEST_F(OneCopyTest, TheRealStartRemovesAnIntervalFileLeftWithoutItsPulseFileAndN
     EXPECT_EQ(data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
     for (const QString& name : staying) {
         QFile file(data.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == name.toUtf8()) << name.toStdString();
+    }
+}
+
+// A start that cannot take the data folder's lock goes on, but another copy may hold the folder
+// where this one cannot see it: the start then removes nothing a save leaves, neither the
+// temporary files nor an interval file whose pulse file another copy is about to rename into
+// place, and says so in one line. strace answers each flock() of the lock file as one held
+// elsewhere, so that the real program's lock fails as it would beside such a copy.
+TEST_F(OneCopyTest, TheRealStartWithoutTheLockRemovesNothingAndSaysSo)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "this test needs strace (the Debian package strace)";
+    // Person 7's table first: measurements beside no people database would keep the start out.
+    UserManager(databasePath()).createTable();
+    const QDir data(dataFolderLocation());
+    ASSERT_TRUE(QDir().mkpath(data.path()));
+    const QStringList files{dataFolderLocation() + "/a22500b7c20240305d0910e1f.ptg",
+                            dataFolderLocation() + "/a22500b7c20240305d0910e1f.int",
+                            dataFolderLocation() + "/a22500b7c20240305d0910e3f.int",
+                            dataFolderLocation() + "/.tmp-a22500b7c20240305d0910e3f.ptg.5E0C0A11",
+                            productFolderLocation() + "/.tmp-setup.4B1D0C22"};
+    for (const QString& name : files) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(name.toUtf8()) == name.size());
+    }
+    const quint16 port = testing::freeLocalPort();
+    ASSERT_NE(port, 0);
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=%1").arg(port));
+    copy.setProcessEnvironment(environment);
+    copy.start(strace, {"-f", "-qq", "-o", "/dev/null", "-P", instanceLockPath(), "-e", "trace=flock", "-e",
+                        "inject=flock:error=EAGAIN", QStringLiteral(TESSARIN_EXECUTABLE)});
+    ASSERT_TRUE(copy.waitForStarted()) << copy.errorString().toStdString();
+    const QByteArray noLock = "tessarin: could not make the lock " + QFile::encodeName(instanceLockPath());
+    const QByteArray told = "tessarin: without the data folder's lock nothing is cleaned up: no temporary file and no "
+                            "interval file is removed, since another copy may be saving them\n";
+    QByteArray said;
+    QByteArray printed;
+    // The people table's line comes after the clean-up would have been done.
+    const bool prepared = testing::answerAlertsUntil(copy, port, [&] {
+        said += copy.readAllStandardError();
+        printed += copy.readAllStandardOutput();
+        return printed.contains("already exists");
+    });
+    copy.kill();
+    copy.waitForFinished();
+    said += copy.readAllStandardError();
+    EXPECT_TRUE(prepared) << said.toStdString();
+    EXPECT_TRUE(said.contains(noLock)) << said.toStdString();
+    EXPECT_EQ(said.count(told), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains("removed ")) << said.toStdString();
+    for (const QString& name : files) {
+        QFile file(name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == name.toUtf8()) << name.toStdString();
     }
 }

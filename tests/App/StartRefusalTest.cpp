@@ -13,6 +13,7 @@
 #include "PrivateMount.h"
 #include "ShellTestCase.h"
 #include "StartupWork.h"
+#include "StderrCapture.h"
 #include "SystemError.h"
 #include "UserInfo.h"
 #include "UserManager.h"
@@ -20,6 +21,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -35,7 +37,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <linux/fs.h>
 #include <sys/stat.h>
@@ -78,6 +82,18 @@ std::map<std::string, int> placeholders(const QString& text)
     for (auto match = placeholder.globalMatch(text); match.hasNext();)
         ++found[match.next().captured().toStdString()];
     return found;
+}
+
+// A person as the stores keep one; only the chart ID and the name tell them apart here.
+UserInfo womanBornIn1970(const QString& id, const QString& name)
+{
+    UserInfo person;
+    person.strID = id;
+    person.strName = name;
+    person.genderType = GanderType::Female;
+    person.yearBirth = 1970;
+    person.monthBirth = person.dayBirth = 1;
+    return person;
 }
 
 // Every entry of a folder as it stands: name, mode and bytes, and the folder's own mode.
@@ -253,13 +269,8 @@ TEST_F(StartRefusalTest, ADamagedPeopleDatabaseIsToldWithItsFileAndWhatHelpsAndS
         UserManager store(databasePath());
         store.createTable();
         for (int i = 0; i < 40; ++i) {
-            UserInfo person;
-            person.strID = QStringLiteral("C%1").arg(i);
-            person.strName = QStringLiteral("Kim %1").arg(i).repeated(8);
-            person.genderType = GanderType::Female;
-            person.yearBirth = 1970;
-            person.monthBirth = person.dayBirth = 1;
-            ASSERT_GT(store.insertUser(person), 0);
+            const QString name = QStringLiteral("Kim %1").arg(i).repeated(8);
+            ASSERT_GT(store.insertUser(womanBornIn1970(QStringLiteral("C%1").arg(i), name)), 0);
         }
     }
     sound = readFile(databasePath());
@@ -396,9 +407,10 @@ TEST_F(StartRefusalTest, APeopleDatabaseTheMeasurementsDoNotContradictLetsTheSta
          }},
         {"a people table without people beside measurements",
          [&] {
-             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+             // Made before the measurements came: beside them no table is made.
              ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
              UserManager(database).createTable();
+             ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
          }},
         {"a damaged file beside measurements",
          [&] {
@@ -569,6 +581,164 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNum
     EXPECT_EQ(alerts.shown().size(), 0u);
 }
 
+// Every entry under `root` as it stands: its mode, a file's bytes and a link's target. Links
+// are not followed, nor special files opened.
+std::map<QString, QByteArray> treeAsItStands(const QString& root)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QByteArray seen = QByteArray::number(info.st_mode, 8);
+        if (S_ISREG(info.st_mode))
+            seen += ' ' + readFile(path);
+        if (S_ISLNK(info.st_mode))
+            seen += " -> " + QFile::encodeName(QFile::symLinkTarget(path));
+        entries[path.mid(root.size())] = seen;
+    }
+    return entries;
+}
+
+// What can stand at the people database's name that no store can use, beside person 1's
+// measurements; what the start says it found, on stderr and in the alert.
+struct UnusableDatabase {
+    const char* what;
+    std::function<void(const QString& database, const QString& elsewhere)> make;
+    std::string said;
+    const char* key;
+};
+
+std::vector<UnusableDatabase> unusableDatabases()
+{
+    const QString elsewhere = documentsFolderPath() + "/elsewhere";
+    const auto link = [](const QString& target, const QString& database) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()), 0);
+    };
+    return {
+        {"a link that leads nowhere",
+         [link](const QString& database, const QString& away) { link(away + "/people.db", database); },
+         "is a symbolic link to " + elsewhere.toStdString()
+             + "/people.db, where there is no file (" + systemErrorText(ENOENT).toStdString() + "); nothing was made there",
+         kPeopleDatabaseLinkToNothingKey},
+        {"a link into a folder that is not there",
+         [link](const QString& database, const QString& away) { link(away + "/gone/people.db", database); },
+         "is a symbolic link to " + elsewhere.toStdString() + "/gone/people.db, where there is no file",
+         kPeopleDatabaseLinkToNothingKey},
+        {"a folder",
+         [](const QString& database, const QString&) { ASSERT_TRUE(QDir().mkpath(database + "/kept")); },
+         "is a folder, not a file", kPeopleDatabaseIsAFolderKey},
+        {"a link to a folder",
+         [link](const QString& database, const QString& away) {
+             ASSERT_TRUE(QDir().mkpath(away + "/folder"));
+             link(away + "/folder", database);
+         },
+         "is a folder, not a file", kPeopleDatabaseIsAFolderKey},
+        {"a named pipe",
+         [](const QString& database, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(database).constData(), 0600), 0);
+         },
+         "is a named pipe, a socket or a device, not a file", kPeopleDatabaseNotAFileKey},
+    };
+}
+
+// Only that, in a Documents folder of its own, with a folder "elsewhere" beside the data.
+void leaveBesidePersonOnesMeasurements(const UnusableDatabase& unusable)
+{
+    QDir(documentsFolderPath()).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+    const QString elsewhere = documentsFolderPath() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_NO_FATAL_FAILURE(unusable.make(productFolderLocation() + "/tessarin.db", elsewhere));
+}
+
+// Each is told in the program's language with its path, what was found and what to do, and
+// the look makes and changes nothing: no file appears where a link leads.
+TEST_F(StartRefusalTest, APeopleDatabaseThatCannotBeUsedIsToldWithWhatWasFound)
+{
+    const QString database = productFolderLocation() + "/tessarin.db";
+    for (const UnusableDatabase& c : unusableDatabases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(leaveBesidePersonOnesMeasurements(c));
+        const auto before = treeAsItStands(documentsFolderPath());
+        for (const char* language : {"en", "ko"}) {
+            SCOPED_TRACE(language);
+            useLanguage(QString::fromLatin1(language));
+            const std::size_t shown = alerts.shown().size();
+            testing::StderrCapture said;
+            EXPECT_FALSE(checkPeopleDatabaseFile());
+            EXPECT_THAT(said.text(), HasSubstr("the people database " + database.toStdString() + " " + c.said));
+            ASSERT_EQ(alerts.shown().size(), shown + 1);
+            const QString text = alerts.shown().back().informativeText;
+            const QString table = stringTable(QString::fromLatin1(language))[c.key].toString();
+            EXPECT_TRUE(text.startsWith(table.left(table.indexOf('%')))) << text.toStdString();
+            EXPECT_TRUE(text.contains(database)) << text.toStdString();
+            if (c.key == std::string_view(kPeopleDatabaseLinkToNothingKey))
+                EXPECT_TRUE(text.contains(QFile::symLinkTarget(database))) << text.toStdString();
+            else
+                EXPECT_TRUE(text.contains(dataFolderLocation())) << text.toStdString();
+            EXPECT_EQ(alerts.shown().back().buttonTitles, QStringList{"OK"});
+        }
+        EXPECT_EQ(treeAsItStands(documentsFolderPath()), before);
+    }
+}
+
+// The real program ends at each with exit code 4 once the operator has read the alert, before
+// it takes its lock or opens a store: nothing is made anywhere, nothing where a link leads.
+TEST_F(StartRefusalTest, TheRealProgramWithAPeopleDatabaseThatCannotBeUsedEndsAndMakesNothing)
+{
+    const QString database = productFolderLocation() + "/tessarin.db";
+    for (const UnusableDatabase& c : unusableDatabases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(leaveBesidePersonOnesMeasurements(c));
+        const auto before = treeAsItStands(documentsFolderPath());
+        QProcess copy;
+        ASSERT_NO_FATAL_FAILURE(runRefusedStart(copy));
+        const std::string said = copy.readAllStandardError().toStdString();
+        EXPECT_THAT(said, HasSubstr("the people database " + database.toStdString() + " " + c.said));
+        EXPECT_THAT(said, Not(HasSubstr("the lock ")));
+        EXPECT_EQ(copy.readAllStandardOutput().toStdString(), "") << "a store was reached";
+        EXPECT_EQ(treeAsItStands(documentsFolderPath()), before);
+    }
+}
+
+// A link to a usable database, elsewhere: the real program starts on it as on the file itself,
+// and the link stays a link to it.
+TEST_F(StartRefusalTest, TheRealProgramStartsOnALinkToAUsableDatabase)
+{
+    const QString database = productFolderLocation() + "/tessarin.db";
+    const QString target = documentsFolderPath() + "/elsewhere/people.db";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    {
+        UserManager store(target);
+        store.createTable();
+        ASSERT_EQ(store.insertUser(womanBornIn1970(QStringLiteral("A"), QStringLiteral("Ahn"))), 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(storePersonOnesMeasurements());
+    ASSERT_TRUE(QFile::link(target, database));
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const quint16 port = testing::startOnVncScreen(copy, QStringLiteral(TESSARIN_EXECUTABLE));
+    ASSERT_NE(port, 0) << copy.errorString().toStdString();
+    const InstanceLock lookingOn(instanceLockPath());
+    // The start has prepared its stores once the interrupted save's leftover is gone.
+    const QString leftover = dataFolderLocation() + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11";
+    const bool started = testing::answerAlertsUntil(
+        copy, port, [&] { return lookingOn.holderProcess() == copy.processId() && !QFile::exists(leftover); });
+    copy.kill();
+    copy.waitForFinished();
+    EXPECT_TRUE(started) << "the copy never started on the linked database";
+    EXPECT_EQ(QFile::symLinkTarget(database), target);
+    UserManager linked(database);
+    const UserListAnswer people = linked.getAllUsers();
+    ASSERT_TRUE(people.has_value());
+    ASSERT_EQ(people->size(), 1u);
+    EXPECT_EQ(people->front()->strName, "Ahn");
+}
+
 // A read-only mount and the immutable and append-only marks refuse root too, so these run as
 // root, on a file system of the test's own at the Documents folder (PrivateMount.h).
 class StartRefusalAsRootTest : public StartRefusalTest {
@@ -691,7 +861,9 @@ TEST_F(StartRefusalTest, EveryStartUpAlertHasATextWithEveryPlaceholderInEveryLan
                             kLockMarkedAgainstChangesKey, kDataFolderNotWritableKey,
                             kDataFolderNotWritableForThisAccountKey, kDataFolderOnReadOnlyFileSystemKey,
                             kDataFolderMarkedAgainstChangesKey, kDataFolderNotAFolderKey, kPeopleDatabaseDamagedKey,
-                            kPeopleDatabaseMissingKey, kPeopleDatabaseWithoutPeopleKey}) {
+                            kPeopleDatabaseMissingKey, kPeopleDatabaseWithoutPeopleKey, kPeopleDatabaseLinkToNothingKey,
+                            kPeopleDatabaseIsAFolderKey, kPeopleDatabaseNotAFileKey, kPeopleDatabaseOfAnotherAccountKey,
+                            kPeopleDatabaseNotReadableAndWritableKey, kPeopleTableNotMadeBesideMeasurementsKey}) {
         SCOPED_TRACE(key);
         const auto wanted = placeholders(english[key].toString());
         for (const char* code : {"Base", "en", "ko", "zh-Hans", "ja", "de"}) {

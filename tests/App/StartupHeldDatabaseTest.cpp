@@ -1,15 +1,21 @@
 // The start while another program holds the people database: the window comes after one
-// busy wait, and the people table is made once that program lets go.
+// busy wait, and the people table is made once that program lets go, unless the data folder
+// holds measurements.
 #include "Application.h"
 #include "Console.h"
+#include "DataFolder.h"
+#include "Localize.h"
 #include "MainWindowController.h"
 #include "ShellTestCase.h"
 #include "SleptTime.h"
 #include "SqlDatabase.h"
+#include "StartupWork.h"
 #include "StoreWorkerProcess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gmock/gmock.h>
 
 namespace tessarin {
@@ -115,6 +121,53 @@ TEST_F(StartupHeldDatabaseTest, TheWindowShowsAfterOneBusyWait)
         EXPECT_EQ(people->insertUser(someone()), 1);
         EXPECT_EQ(console.text(), c.printedAtNextUse);
     }
+}
+
+// A zero-byte database that a second process holds while the start looks at it, beside person
+// 1's measurements: the look cannot read it and the start goes on, as main() does it. Once that
+// process has let go, the first registration is refused with the file, the folder and what to
+// do, and makes no table: the file keeps its zero bytes. A start that finds the way free by
+// the time it makes the table, after a look that could not read the file, is refused there.
+TEST_F(StartupHeldDatabaseTest, BesideMeasurementsNoTableIsMadeOnceTheHolderLetsGo)
+{
+    const auto leaveZeroBytesBesideMeasurements = [this] {
+        people.reset();
+        QFile::remove(databasePath());
+        ASSERT_TRUE(QFile(databasePath()).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
+        for (const char* name : {"a22500b1c20240305d0910e1f.ptg", "a22500b1c20240305d0910e1f.int"})
+            ASSERT_TRUE(QFile(dataFolderLocation() + '/' + name).open(QIODevice::WriteOnly));
+        people = std::make_unique<UserManager>(databasePath());
+    };
+    ASSERT_NO_FATAL_FAILURE(leaveZeroBytesBesideMeasurements());
+    {
+        testing::HeldPeopleDatabase held;
+        ASSERT_NO_FATAL_FAILURE(held.hold());
+        ConsoleCapture console;
+        ASSERT_TRUE(checkPeopleDatabaseFile());
+        ASSERT_TRUE(checkPeopleDatabaseBesideMeasurements()) << "the look read a file another process holds";
+        Application application(services());
+        EXPECT_TRUE(checkPeopleDatabase(*people));
+        EXPECT_EQ(alerts.shown().size(), 0u);
+
+        held.release();
+        EXPECT_EQ(people->insertUser(someone()), -1);
+        EXPECT_EQ(people->failureReason(),
+                  localizedFormat(QLatin1String(kPeopleTableNotMadeBesideMeasurementsKey),
+                                  {databasePath(), dataFolderLocation(), 2, 1}));
+        EXPECT_THAT(console.text(), ::testing::Not(::testing::HasSubstr("Created User Table!!")));
+        EXPECT_EQ(QFileInfo(databasePath()).size(), 0);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(leaveZeroBytesBesideMeasurements());
+    ConsoleCapture console;
+    Application application(services());
+    EXPECT_FALSE(checkPeopleDatabase(*people));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].informativeText,
+              localizedFormat(QLatin1String(kPeopleDatabaseWithoutPeopleKey), {databasePath(), dataFolderLocation(), 2, 1}));
+    EXPECT_THAT(console.text(), ::testing::Not(::testing::HasSubstr("Created User Table!!")));
+    EXPECT_EQ(QFileInfo(databasePath()).size(), 0);
 }
 
 } // namespace

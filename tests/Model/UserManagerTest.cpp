@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "DataFolder.h"
+#include "Localize.h"
 #include "ModelTestCase.h"
 #include "NameForms.h"
 #include "PPGResultInfo.h"
@@ -420,7 +421,7 @@ TEST_F(UserManagerTest, ANewPersonIsNumberedAboveEveryMeasurementInTheDataFolder
     };
     const Case cases[] = {
         {"no measurements", [this] { writeFile(m_path, {}); }, {}, 1, true},
-        {"an empty file beside measurements", [this] { writeFile(m_path, {}); }, {1, 5}, 6, true},
+        {"a table without people, made before the measurements came", [this] { open(); }, {1, 5}, 6, true},
         {"a copy from before the last two people",
          [this] {
              auto manager = open();
@@ -694,6 +695,85 @@ TEST_F(UserManagerTest, ATableWithColumnsOfItsOwnOrOtherSpellingsOfTheTypesIsUse
     EXPECT_EQ(sqlite3_column_type(statement, 0), SQLITE_NULL);
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+// Beside measurement files no people table is made: not at the start, once a program that
+// held the database while the start looked at it has let go, nor at a later use. The operation
+// fails with the file, the folder and what to do in the program's language, and the file keeps
+// its zero bytes. Once the measurements are moved away the next use makes the table.
+TEST_F(UserManagerTest, NoTableIsMadeBesideMeasurementFiles)
+{
+    struct Case {
+        const char* what;
+        bool heldAtStart;
+    };
+    const Case cases[] = {
+        {"the start made nothing: another program held the database", true},
+        {"the start found the way free", false},
+    };
+    const QString data = dataFolderLocation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_NO_FATAL_FAILURE(storeMeasurementsOf({1, 2}));
+        QFile::remove(m_path);
+        ASSERT_TRUE(writeFile(m_path, QByteArray()));
+        auto holder = c.heldAtStart ? std::make_unique<LockedDatabase>(m_path) : nullptr;
+        UserManager manager(m_path);
+        manager.createTable();
+        EXPECT_EQ(manager.measurementsKeepingTheTableOut().has_value(), !c.heldAtStart);
+        holder.reset();
+
+        m_console.clear();
+        const QString refusal =
+            localizedFormat(QLatin1String(kPeopleTableNotMadeBesideMeasurementsKey), {m_path, data, 4, 2});
+        EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
+        EXPECT_EQ(manager.failureReason(), refusal);
+        EXPECT_FALSE(manager.failureIsDamagedFile());
+        EXPECT_FALSE(manager.getAllUsers().has_value());
+        EXPECT_EQ(manager.failureReason(), refusal);
+        ASSERT_TRUE(manager.measurementsKeepingTheTableOut().has_value());
+        EXPECT_EQ(manager.measurementsKeepingTheTableOut()->files, 4);
+        EXPECT_EQ(m_console.text(), "");
+        EXPECT_EQ(QFileInfo(m_path).size(), 0);
+        EXPECT_EQ(QDir(product()).entryList({"tessarin.db*"}, QDir::AllEntries | QDir::Hidden), QStringList{"tessarin.db"});
+
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), 1);
+        EXPECT_EQ(m_console.text(), "Created User Table!!\nInserted UserInfo!!\n");
+        EXPECT_FALSE(manager.measurementsKeepingTheTableOut().has_value());
+    }
+}
+
+// A link where the database belongs is followed to the database it leads to; one that leads
+// nowhere opens nothing, and no file is made where it leads, at the store's opening or at any
+// operation.
+TEST_F(UserManagerTest, ALinkLeadsToItsDatabaseAndNoFileIsEverMadeThroughIt)
+{
+    const QString elsewhere = documents() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/people.db";
+    ASSERT_TRUE(QFile::link(target, m_path));
+    {
+        UserManager manager(m_path);
+        EXPECT_FALSE(manager.isOpen());
+        manager.createTable();
+        EXPECT_EQ(manager.insertUser(person("A1", "Ahn")), -1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+
+    {
+        UserManager made(target);
+        made.createTable();
+        ASSERT_EQ(made.insertUser(person("A1", "Ahn")), 1);
+    }
+    auto linked = open();
+    EXPECT_EQ(linked->insertUser(person("B2", "Bae")), 2);
+    EXPECT_EQ(names(UserManager(target).getAllUsers()), (QStringList{"Ahn", "Bae"}));
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
 }
 
 TEST(UserInfoTest, BirthDateAndAge)

@@ -35,11 +35,13 @@ SqlDatabase::SqlDatabase(const QString& path, Access access)
 {
     // sqlite3 would make a missing database 0644 less the umask, readable by every user; it
     // is made here owner-only, and sqlite3 gives each journal the database file's own mode.
-    // A file that cannot be made here cannot be opened below either, which says why.
+    // sqlite3 itself never makes the file: the exclusive create above refuses a link, so one
+    // that leads nowhere fails the open below instead of getting a new file at its target. A
+    // file that cannot be made here cannot be opened below either, which says why.
     if (access == Access::ReadWrite)
         createOwnerOnlyFileIfMissing(path);
     sqlite3* connection = nullptr;
-    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
     if (result != SQLITE_OK) {
         // sqlite3 hands out a handle even when opening fails; it holds the reason.

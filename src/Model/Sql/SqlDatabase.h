@@ -24,7 +24,8 @@ public:
 
     enum class Access {
         // A missing file is created, readable and writable by its owner only (0600, whatever
-        // the umask), and its journals take that mode.
+        // the umask), and its journals take that mode; never through a symbolic link, where
+        // the open fails instead. A link to a database opens that database.
         ReadWrite,
         // For a look that must change nothing: a missing file stays missing (the open fails),
         // nothing is written, and a database another connection holds is not waited for: the
