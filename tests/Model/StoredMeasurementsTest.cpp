@@ -100,6 +100,10 @@ TEST_F(StoredMeasurementsTest, WhomTheListingShowsAFileForIsCountedAndNumberedPa
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
         QFile::remove(database);
+        // The table is there before the file comes: none is made beside measurement files.
+        ASSERT_TRUE(QDir().mkpath(folder));
+        UserManager people(database);
+        people.createTable();
         ASSERT_TRUE(writeFile(folder + '/' + QString::fromUtf8(c.name), "x"));
 
         ConsoleCapture console;
@@ -114,8 +118,6 @@ TEST_F(StoredMeasurementsTest, WhomTheListingShowsAFileForIsCountedAndNumberedPa
         EXPECT_EQ(found->files, c.listedFor.empty() ? 0 : 1);
         EXPECT_EQ(found->personNumbers, std::set<std::int64_t>(c.listedFor.begin(), c.listedFor.end()));
 
-        UserManager people(database);
-        people.createTable();
         UserInfo newcomer;
         newcomer.strID = QStringLiteral("N");
         newcomer.strName = QStringLiteral("New");
@@ -123,7 +125,7 @@ TEST_F(StoredMeasurementsTest, WhomTheListingShowsAFileForIsCountedAndNumberedPa
         newcomer.yearBirth = 1980;
         newcomer.monthBirth = newcomer.dayBirth = 1;
         testing::StderrCapture told;
-        EXPECT_EQ(people.insertUser(newcomer), c.next);
+        EXPECT_EQ(people.insertUser(newcomer), c.next) << people.failureReason().toStdString();
         const QString path = folder + '/' + QString::fromUtf8(c.name);
         EXPECT_EQ(people.lastNumberFile(), c.next < 0 ? path : QString());
         if (c.next < 0) {
