@@ -1,6 +1,7 @@
 // Test main for suites that need Qt: every run gets its own empty home folder, so that
 // QStandardPaths, QSettings and the Documents folder never reach the real account, and
-// widgets render on the offscreen platform. The process starts up through the program's own
+// widgets render on the suite's platform (offscreen, with its screens where the suite names
+// them) unless the environment names another. The process starts up through the program's own
 // start-up, so a test in a German session sees what the program shows there, and the pages
 // print with the fonts the program prints with.
 #include "ProcessStartUp.h"
@@ -12,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace tessarin::testing {
+// Written by the suite's CMake function (tests/CMakeLists.txt), one per test program.
+extern const char kQtPlatform[];
+} // namespace tessarin::testing
 
 int main(int argc, char** argv)
 {
@@ -35,7 +41,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_DIRS", root + "/etc/xdg");
     qputenv("XDG_DATA_DIRS", root + "/usr/share");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", tessarin::testing::kQtPlatform);
 
     QApplication app(argc, argv);
     tessarin::startUp({QStringLiteral(TESSARIN_FONTS_DIR)});
