@@ -1,5 +1,6 @@
-// Compiled into every test program (not into the support library, whose objects are only
-// linked when referenced). Qt keeps some allocations until exit on purpose; leak reports
+// Compiled into every test program and every program the tests start, the sanitizer tree's
+// `tessarin` included (not into the support library, whose objects are only linked when
+// referenced), so that each runs as under the test command with no ASAN_OPTIONS set. Qt keeps some allocations until exit on purpose; leak reports
 // about them would drown real faults, so the sanitizer runs without leak detection.
 extern "C" const char* __asan_default_options()
 {
