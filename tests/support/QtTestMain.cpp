@@ -7,6 +7,7 @@
 #include "ProcessStartUp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,20 @@
 namespace tessarin::testing {
 // Written by the suite's CMake function (tests/CMakeLists.txt), one per test program.
 extern const char kQtPlatform[];
+
+namespace {
+
+// What a test released with deleteLater() is deleted as the test ends, not in the next test's
+// event loop: a serial port released open would otherwise see its closed line there and warn
+// into that test. Under ctest each test's process ends with it.
+class DeferredDeletesAtTestEnd final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
 } // namespace tessarin::testing
 
 int main(int argc, char** argv)
@@ -46,5 +61,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     tessarin::startUp({QStringLiteral(TESSARIN_FONTS_DIR)});
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new tessarin::testing::DeferredDeletesAtTestEnd);
     return RUN_ALL_TESTS();
 }
