@@ -3,7 +3,7 @@
 #   ./tessarin.sh run    install the packages, build a Release tree and start the application
 #   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test, build
 #                        the Release tree with its tests and run every test there in Asia/Seoul
-#                        with the German locale de_DE.UTF-8, and the date tests in
+#                        with the German locale de_DE.UTF-8, and its date tests in
 #                        America/Los_Angeles and Europe/Berlin
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -112,10 +112,10 @@ case "${1:-}" in
         failed=0
         run_tests sanitize UTC || failed=1
         # The Release tree where users live: east of UTC, with a decimal comma and German system
-        # messages.
+        # messages; then its date tests in zones whose clocks change.
         TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 run_tests release Seoul-German || failed=1
-        TZ=America/Los_Angeles run_tests sanitize dates-Los_Angeles -R "$DATE_TESTS" || failed=1
-        TZ=Europe/Berlin run_tests sanitize dates-Berlin -R "$DATE_TESTS" || failed=1
+        TZ=America/Los_Angeles run_tests release dates-Los_Angeles -R "$DATE_TESTS" || failed=1
+        TZ=Europe/Berlin run_tests release dates-Berlin -R "$DATE_TESTS" || failed=1
         if [ -e "$FAILURES" ]; then
             cat "$FAILURES"
         fi
