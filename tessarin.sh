@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build and run in one place, so that the README and CI cannot drift apart.
 #   ./tessarin.sh run    install the packages, build a Release tree and start the application
-#   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test, then
-#                        every test again in Asia/Seoul with the German locale de_DE.UTF-8,
-#                        and the date tests in America/Los_Angeles and Europe/Berlin
+#   ./tessarin.sh test   install the packages, build with ASan+UBSan and run every test, build
+#                        the Release tree with its tests and run every test there in Asia/Seoul
+#                        with the German locale de_DE.UTF-8, and its date tests in
+#                        America/Los_Angeles and Europe/Berlin
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -64,17 +65,24 @@ make_test_locale() {
 # UTC, Europe east of it); a test that needs another zone sets it itself (TimeZoneScope.h).
 DATE_TESTS='^(PPGResultInfoTest|ExcelBackupName|ResultPrintTest|HistoryRecordingsTest|PPGResultManagerTest|UserManagerTest|UserInfoTest|SaveTimeTest|DatePicker|DateRule|DayBounds|SearchArguments|ExeclBackupWindowTest|ExcelWorkbookTest|ExcelRowTest|PeopleTableCells|UserInfoScreen|UserInfoEditor|APGResultScreenTest|HRVResultScreenTest|HistoryScreenTest|APGReportPageTest|HRVReportPageTest|HistoryPageTest)\.|^MeasureScreenTest\.AfterTheClocksGoBack'
 
-# One run of the tests, its output kept in a log beside the build. What a failed test printed is
-# said again at the very end, where a reader of only the last lines of the output still sees it.
-FAILURES="build/sanitize/failures.log"
-run_tests() {   # label, ctest arguments...
-    local label="$1" log="build/sanitize/tests-$1.log"
-    shift
-    if ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" "$@" 2>&1 | tee "$log"; then
+# The Release tree, as the run command builds it; the test command builds it with its tests
+# (TESSARIN_BUILD_TESTS changes nothing in the program's own objects).
+configure_release() {   # ON or OFF: with the tests or without
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS="$1" -DTESSARIN_BUILD_BENCH=OFF
+}
+
+# One run of the tests in one tree, its output kept in a log beside that build. What a failed
+# test printed is said again at the very end, where a reader of only the last lines of the
+# output still sees it.
+FAILURES="build/failures.log"
+run_tests() {   # tree (sanitize or release), label, ctest arguments...
+    local tree="$1" label="$2" log="build/$1/tests-$2.log"
+    shift 2
+    if ctest --test-dir "build/$tree" --output-on-failure -j "$(jobs)" "$@" 2>&1 | tee "$log"; then
         return 0
     fi
     {
-        echo "=== Failed in the run $label:"
+        echo "=== Failed in the run $label of build/$tree:"
         # A failed test's lines run from its result line to the next line ctest prints of its own.
         awk '/Test +#[0-9]+: .*\*\*\*/ { keep = 1; print; next }
              /^ +Start +[0-9]+: |^ *[0-9]+\/[0-9]+ Test +#|^[0-9]+% tests passed/ { keep = 0 }
@@ -86,7 +94,7 @@ run_tests() {   # label, ctest arguments...
 case "${1:-}" in
     run)
         install_packages
-        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF
+        configure_release OFF
         cmake --build build/release -j "$(jobs)"
         exec build/release/src/tessarin "${@:2}"
         ;;
@@ -94,15 +102,20 @@ case "${1:-}" in
         install_packages "${TEST_PACKAGES[@]}"
         cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON -DTESSARIN_WARNINGS_AS_ERRORS=ON
         cmake --build build/sanitize -j "$(jobs)"
+        # The tree the program ships from: undefined behaviour that the sanitizer build survives
+        # may crash this one, and its optimiser may expose what the other hides.
+        configure_release ON
+        cmake --build build/release -j "$(jobs)"
         make_test_locale
         export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
         rm -f "$FAILURES"
         failed=0
-        run_tests UTC || failed=1
-        # Again where users live: east of UTC, with a decimal comma and German system messages.
-        TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 run_tests Seoul-German || failed=1
-        TZ=America/Los_Angeles run_tests dates-Los_Angeles -R "$DATE_TESTS" || failed=1
-        TZ=Europe/Berlin run_tests dates-Berlin -R "$DATE_TESTS" || failed=1
+        run_tests sanitize UTC || failed=1
+        # The Release tree where users live: east of UTC, with a decimal comma and German system
+        # messages; then its date tests in zones whose clocks change.
+        TZ=Asia/Seoul LC_ALL=de_DE.UTF-8 run_tests release Seoul-German || failed=1
+        TZ=America/Los_Angeles run_tests release dates-Los_Angeles -R "$DATE_TESTS" || failed=1
+        TZ=Europe/Berlin run_tests release dates-Berlin -R "$DATE_TESTS" || failed=1
         if [ -e "$FAILURES" ]; then
             cat "$FAILURES"
         fi

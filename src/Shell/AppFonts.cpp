@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <optional>
@@ -160,9 +161,15 @@ bool ensureCjkFonts(const QStringList& installedFiles)
 
 void applyInterfaceFont(const QString& languageCode)
 {
-    QFont font = QApplication::font();
+    QFont font = QGuiApplication::font();
     font.setFamilies(interfaceFontFamilies(languageCode));
-    QApplication::setFont(font);
+    // Widgets learn of a new application font only through QApplication's own setFont, which
+    // a process without widgets (a QGuiApplication) must not call: it reaches state that only a
+    // QApplication has.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setFont(font);
+    else
+        QGuiApplication::setFont(font);
 }
 
 } // namespace tessarin

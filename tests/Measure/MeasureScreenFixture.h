@@ -145,6 +145,10 @@ protected:
     MeasureScreenTest()
         : state(folder.filePath(QStringLiteral("setup"))), people(folder.filePath(QStringLiteral("people.db")))
     {
+        // The data folder belongs to the test program's home: every test starts it empty, before
+        // its person is registered, since the numbering counts the files an earlier test left.
+        QDir(dataFolderPath()).removeRecursively();
+        QDir().mkpath(dataFolderPath());
         people.createTable();
         UserInfo person;
         person.strID = QStringLiteral("C-17");
@@ -156,9 +160,6 @@ protected:
         person.userNO = people.insertUser(person);
         state.selectedUserInfo = std::make_shared<UserInfo>(person);
         state.selectedResults.push_back(nullptr); // stands for a loaded list
-        // The data folder belongs to the test program's home: every test starts it empty.
-        QDir(dataFolderPath()).removeRecursively();
-        QDir().mkpath(dataFolderPath());
         tabs.addTab(QLatin1String(tessarin::tabs::kMainTab), new testing::StandInScreen);
         screen = new MeasureViewController(MeasureScreenServices{state, people, files});
         tabs.addTab(QLatin1String(tessarin::tabs::kMeasureTab), screen);

@@ -18,7 +18,8 @@ using testing::printDialogWords;
 
 class QtTranslations : public ::testing::Test {
 protected:
-    void TearDown() override { useQtTranslation(QStringLiteral("en")); }
+    // Qt speaks the interface language again, as the start left it for the tests after these.
+    void TearDown() override { useQtTranslation(Localize::currentLanguage()); }
 };
 
 TEST_F(QtTranslations, TheDialogsQtDrawsSpeakTheProgramsLanguageAndEnglishAgainAfterIt)

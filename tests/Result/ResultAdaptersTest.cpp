@@ -21,6 +21,8 @@ namespace {
 TEST(ResultAdaptersTest, NotesGoToTheNoteFileAndAFailedSaveSaysWhy)
 {
     ConsoleCapture console;
+    // With no note file yet, whatever an earlier test of the process saved.
+    QDir(dataFolderPath()).removeRecursively();
     QDir().mkpath(dataFolderPath());
     NoteFileNotes notes;
     const PPGResultInfo result(kApgNewest);
