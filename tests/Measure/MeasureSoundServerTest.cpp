@@ -418,17 +418,26 @@ protected:
         EXPECT_EQ(server_->streamsOf(worker_->pid()), 0) << sound.key << ": a stream is left 1 s after the sound";
     }
 
-    // How much has been heard at `from` or later: from its first sound to its last, in seconds.
+    // How much sound has been heard at `from` or later, in seconds: the quiet stretches longer than
+    // any within a sound left out, since a null sink that gets time again after a while plays the
+    // time it missed at once, what it held and silence, and what it is handed meanwhile within it.
     double secondsHeardSince(std::ptrdiff_t from)
     {
+        constexpr std::ptrdiff_t kLongestQuietInASound = 100;
         const auto recording = server_->recording();
-        const auto heard = [](std::int16_t sample) { return std::abs(sample) > kSampleTolerance; };
-        const auto begin = recording.begin() + std::min(from, std::ptrdiff_t(recording.size()));
-        const auto first = std::find_if(begin, recording.end(), heard);
-        if (first == recording.end())
-            return 0;
-        const auto last = std::find_if(recording.rbegin(), std::make_reverse_iterator(first), heard);
-        return double(std::distance(first, last.base())) / sounds_.front().sampleRateHz;
+        const auto quiet = [](std::int16_t sample) { return std::abs(sample) <= kSampleTolerance; };
+        const auto start = recording.begin() + std::min(from, std::ptrdiff_t(recording.size()));
+        std::ptrdiff_t heard = 0;
+        for (auto at = start;;) {
+            const auto loud = std::find_if_not(at, recording.end(), quiet);
+            if (loud == recording.end())
+                break;
+            if (at != start && loud - at <= kLongestQuietInASound)
+                heard += loud - at; // a quiet moment within a sound
+            at = std::find_if(loud, recording.end(), quiet);
+            heard += at - loud;
+        }
+        return double(heard) / sounds_.front().sampleRateHz;
     }
 
     // Whether any of the three sounds has been heard at `from` or later.
