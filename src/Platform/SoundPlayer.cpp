@@ -30,22 +30,31 @@ constexpr auto kServerLatency = 500ms;
 // some of its own beyond it; the stream closes once both have passed. On a null sink the end
 // sound's stream went about 0.5 s after the sound's last sample was heard.
 constexpr auto kDeviceLatency = 250ms;
-// A stream that never gets that far (a server that holds it back) is closed this long after its
-// sound would have played out.
-constexpr auto kLongestStall = 5s;
 
-// A sound is heard at its moment or not at all. A play is taken up within milliseconds of its
-// hand-over and its stream opens within a round trip to the server; one that the sound thread
-// takes up only this long after its hand-over, or whose stream opened only this long after it,
-// waited for a server that did not answer, and is dropped: a server that answers again after a
-// while plays no sounds of the past, whether they were held back or waited behind one that was.
-constexpr auto kLatestStart = 1s;
+// A sound is heard at its moment or not at all; it may be this late. A play is taken up within
+// milliseconds of its hand-over, its stream opens within a round trip to the server, the server
+// asks for more of it every few tens of milliseconds, and it ends within a few tens of
+// milliseconds of its length after its hand-over. A play that the sound thread takes up only
+// this long after its hand-over, or whose stream opened only this long after it, waited for a
+// server that did not answer, and is dropped. A stream that the server has asked nothing of for
+// this long, with samples of its sound still to hand over, or that has not played out by this
+// long past its sound's length after its hand-over, is stopped, and what the sink still holds of
+// its sound is dropped: a server that answers again after a while plays no sound of the past,
+// neither one it held back, nor one that waited behind it, nor the rest of one it stopped in.
+// What it had been handed already it plays when it answers again (the stream's latency at the
+// most, and the sink's stop reaches it only after that): Qt's sink can stop a stream but not
+// take back what its server holds.
+constexpr auto kLatest = 1s;
+// How often a stream that still has samples to hand over looks whether its server asked for any,
+// and how late a look may come for the sound thread to have had its time meanwhile.
+constexpr auto kStallLook = 100ms;
+constexpr auto kLateLook = 300ms;
 
 using Clock = std::chrono::steady_clock;
 
 bool tooLateToStart(Clock::time_point handedOverAt)
 {
-    return Clock::now() - handedOverAt > kLatestStart;
+    return Clock::now() - handedOverAt > kLatest;
 }
 
 // Qt's audio sink processes events in its destructor; deleted from the event loop, it does not
@@ -84,6 +93,7 @@ public:
     {
         playedOut_.setSingleShot(true);
         QObject::connect(&playedOut_, &QTimer::timeout, this, [this] { releaseSink(); });
+        QObject::connect(&stallLook_, &QTimer::timeout, this, [this] { lookForStall(); });
     }
     ~SinkStream() override { releaseSink(); }
 
@@ -134,12 +144,17 @@ public:
             return;
         }
         playOutWithin_ = std::max(kServerLatency, duration(sound.format, sink_->bufferSize())) + kDeviceLatency;
-        playedOut_.start(duration(sound.format, sound.samples.size()) + playOutWithin_ + kLongestStall);
+        latestEnd_ = handedOverAt + duration(sound.format, sound.samples.size()) + kLatest;
+        closeWithin(std::chrono::milliseconds::max());
+        lastAsked_ = lastLook_ = Clock::now();
+        handedOver_ = buffer_.pos();
+        stallLook_.start(kStallLook);
     }
 
     void releaseSink()
     {
         playedOut_.stop();
+        stallLook_.stop();
         if (sink_)
             sink_->stop(); // it no longer reads buffer_, and its stream is closed
         sink_.reset();
@@ -153,10 +168,38 @@ private:
         if (state == QAudio::IdleState && buffer_.atEnd()) {
             // The last sample is with the server (an underrun on the way is no end); the stream
             // closes once the device has played what the server still holds.
-            playedOut_.start(playOutWithin_);
+            stallLook_.stop();
+            closeWithin(playOutWithin_);
         } else if (state == QAudio::StoppedState && sink_->error() == QAudio::FatalError) {
             streamFailed(sink_->format()); // the server went away in the middle of the sound
         }
+    }
+
+    // Closes the stream `time` from now, or at the latest end of its sound if that comes first.
+    void closeWithin(std::chrono::milliseconds time)
+    {
+        const auto untilLatestEnd = std::chrono::ceil<std::chrono::milliseconds>(latestEnd_ - Clock::now());
+        playedOut_.start(std::max(std::min(time, untilLatestEnd), 0ms));
+    }
+
+    // A server that asks for nothing more of a sound with samples still to hand over has stopped
+    // playing it: the sink takes no more of it. A look that comes far later than it was due finds
+    // a sound thread that got no time for a while, which is no stall of the server's.
+    void lookForStall()
+    {
+        if (!sink_ || buffer_.atEnd()) {
+            stallLook_.stop();
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (buffer_.pos() != handedOver_ || now - lastLook_ > kLateLook) {
+            handedOver_ = buffer_.pos();
+            lastAsked_ = now;
+        } else if (now - lastAsked_ > kLatest) {
+            releaseSink();
+            return;
+        }
+        lastLook_ = now;
     }
 
     void streamFailed(const QAudioFormat& format)
@@ -168,9 +211,14 @@ private:
     // Children, so that they move to the sound thread with their owner.
     QBuffer buffer_{this};
     QTimer playedOut_{this}; // closes the stream once its sound has played out, or should have
+    QTimer stallLook_{this};
     Sink sink_;
     int plays_ = 0;
     std::chrono::milliseconds playOutWithin_{};
+    Clock::time_point latestEnd_;
+    Clock::time_point lastAsked_; // when the server last asked for more of the sound
+    Clock::time_point lastLook_;
+    qint64 handedOver_ = 0; // how much of the sound the sink had taken then
 };
 
 // The main thread's side of an output: every play is handed to its stream in the sound thread.

@@ -21,9 +21,10 @@
 // - a sink that has handed the server its last sample keeps its stream open, and stopping it
 //   drops what the server has not played yet. Every play gets a stream of its own, closed once
 //   the sink has handed over the whole sound and the device has had the time to play what the
-//   server still holds (or, should the sink never get that far, a while after the sound would
-//   have ended), so no stream stays on the server while nothing plays; a sink is stopped
-//   earlier only to start its sound again from the beginning, or when its player goes;
+//   server still holds (or, should the sink never get that far, a second past the sound's length
+//   after its hand-over), so no stream stays on the server while nothing plays; a sink is stopped
+//   earlier only to start its sound again from the beginning, when its server has asked for none
+//   of the sound for a second (below), or when its player goes;
 // - Qt's layer connects to a sound server only when a device is first asked for, and to one
 //   that went away only once, a few seconds later: a play with no output goes the way of a
 //   failed stream, and SoundServerWatch.h tells on stderr when the sounds are off for the rest
@@ -34,6 +35,18 @@
 //   thread takes up, or whose stream opens, more than a second after its hand-over is dropped, so
 //   that a server that answers again plays no old sound, and the end of the process leaves a
 //   sound thread stuck there behind (SoundThread.h);
+// - a server that stops answering once a stream is open keeps what it was handed of the sound
+//   and asks for no more, and Qt's sink would hand it the rest once it answers again, late. A
+//   sound is heard at its moment or not at all: a stream whose server has asked for nothing of
+//   its sound for a second, or that has not played out a second past the sound's length after
+//   its hand-over, is stopped and the rest of its sound dropped. Qt's sink stops a stream but
+//   cannot take back what its server holds, at most the half second asked for: a server that
+//   answers again plays that at once, and its stop reaches it only after. Measured on a null
+//   sink with the server stopped 0, 3 and 10 ms after the start and the end command and let go
+//   1.5, 3 and 10 s later, three times each, 0 to 0.26 s of the sound was heard after the
+//   let-go, and the next sounds whole. A stop of a few seconds costs such a sound without a
+//   word on stderr: its stream opened, or opened within the watch's few seconds, and the server
+//   answers again;
 // - a sink processes events in its destructor, so a player that goes hands its stopped sink to
 //   the sound thread's event loop to delete instead of running events inside its owner's
 //   destructor.

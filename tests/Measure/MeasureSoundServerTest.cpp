@@ -53,6 +53,9 @@ constexpr auto kLongestToHear = 15s;
 constexpr auto kLongestAnswer = 15s;
 // A hearing spoilt by a starved recorder is tried again; a real fault fails every try.
 constexpr int kHearingTries = 3;
+// A server that stops once a sound has reached it still holds up to the half second the player
+// asks it to hold, and plays that when it answers again; nothing more of the sound is heard then.
+constexpr double kHeldByTheServerSeconds = 0.5;
 // How long the player's main thread stays busy after a play, as the next screen may keep it.
 constexpr auto kBusyMainThread = 1s;
 // A sound that waits for the main thread starts that much later; one that does not starts
@@ -415,6 +418,28 @@ protected:
         EXPECT_EQ(server_->streamsOf(worker_->pid()), 0) << sound.key << ": a stream is left 1 s after the sound";
     }
 
+    // How much sound has been heard at `from` or later, in seconds: the quiet stretches longer than
+    // any within a sound left out, since a null sink that gets time again after a while plays the
+    // time it missed at once, what it held and silence, and what it is handed meanwhile within it.
+    double secondsHeardSince(std::ptrdiff_t from)
+    {
+        constexpr std::ptrdiff_t kLongestQuietInASound = 100;
+        const auto recording = server_->recording();
+        const auto quiet = [](std::int16_t sample) { return std::abs(sample) <= kSampleTolerance; };
+        const auto start = recording.begin() + std::min(from, std::ptrdiff_t(recording.size()));
+        std::ptrdiff_t heard = 0;
+        for (auto at = start;;) {
+            const auto loud = std::find_if_not(at, recording.end(), quiet);
+            if (loud == recording.end())
+                break;
+            if (at != start && loud - at <= kLongestQuietInASound)
+                heard += loud - at; // a quiet moment within a sound
+            at = std::find_if(loud, recording.end(), quiet);
+            heard += at - loud;
+        }
+        return double(heard) / sounds_.front().sampleRateHz;
+    }
+
     // Whether any of the three sounds has been heard at `from` or later.
     bool anySoundHeardSince(std::ptrdiff_t from)
     {
@@ -685,6 +710,60 @@ TEST_F(MeasureSoundServer, AServerThatAnswersAgainPlaysNoOldSoundAndTheNextSound
     EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
     expectQuitAsSoonAs(unhurriedQuit);
 }
+
+// A sound server that gets no time for a moment (a loaded machine) opens a sound's stream once it
+// gets time again: a sound held back under half a second at its play is heard whole, only that
+// much later.
+TEST_F(MeasureSoundServer, ASoundTheServerHoldsBackForLessThanHalfASecondIsHeardWhole)
+{
+    const Sound& end = sound(2);
+    expectHeardAsItShouldBe([&](std::optional<Hearing>& hearing) {
+        const std::ptrdiff_t from = recorded();
+        ASSERT_TRUE(worker_->playAndStopServer(end, server_->processId())) << "the player did not play and stop";
+        waitFor(400ms);
+        server_->answerAgain();
+        hearing = hearWhole(end, from);
+    });
+    expectNoStreamASecondLater(end);
+}
+
+// A server that stops once a sound has reached it holds what it was handed of that sound, and
+// the player hands it nothing more: the sound is stopped once its server has asked for nothing
+// for a second, so that a server that answers again, sooner or later, plays at most what it
+// held. That costs the sound and nothing more: nothing is said, the next measurement's sounds
+// are heard whole, and the player ends as soon as one whose server always answered.
+class MeasureSoundServerStoppedInASound : public MeasureSoundServer,
+                                          public ::testing::WithParamInterface<std::chrono::milliseconds> {};
+
+TEST_P(MeasureSoundServerStoppedInASound, AServerThatAnswersAgainPlaysAtMostWhatItHeldAndTheNextSoundsWhole)
+{
+    const auto unhurriedQuit = quitTimeOfAnUnhurriedPlayer();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound(0)));
+
+    const Sound& end = sound(2);
+    const std::ptrdiff_t from = recorded();
+    ASSERT_TRUE(worker_->play(end)) << "play() did not return";
+    ASSERT_TRUE(waitForStart(end, from, 0.1)) << "not heard";
+    server_->stopAnswering();
+    waitFor(GetParam());
+    const std::ptrdiff_t atLetGo = recorded();
+    server_->answerAgain();
+    // Well past the moment the rest of the sound would have been heard.
+    waitFor(3s);
+    EXPECT_LE(secondsHeardSince(atLetGo), kHeldByTheServerSeconds) << "heard once the server answered again";
+    EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+
+    for (const Sound& sound : sounds_)
+        ASSERT_NO_FATAL_FAILURE(playAndHearWhole(sound));
+    EXPECT_LE(worker_->timesSaid(kSoundsOffLine), 1) << worker_->errors().toStdString();
+    expectQuitAsSoonAs(unhurriedQuit);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldFor, MeasureSoundServerStoppedInASound, ::testing::Values(1500ms, 10s),
+                         [](const ::testing::TestParamInfo<std::chrono::milliseconds>& info) {
+                             return std::to_string(info.param.count()) + "ms";
+                         });
 
 } // namespace
 } // namespace tessarin

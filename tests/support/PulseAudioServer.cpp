@@ -23,6 +23,11 @@ constexpr char kSink[] = "tessarin_null";
 constexpr auto kLongestStart = 15s;
 constexpr auto kLongestPactl = 10s;
 constexpr auto kLongestExit = 5s;
+// A null sink that has just been loaded plays the first stream that opens within about 2 s of its
+// load only about 2 s after the load, whatever it was handed: a wait no client meets on a server
+// that has been running for a while, and a sound that the player rightly drops as late. The
+// daemon is handed out once that time is surely over.
+constexpr auto kFirstBlockOver = 3s;
 // The recorder is asked for 10 ms fragments; one that falls further behind the clock than this,
 // or a stretch this process did not look at for this long, is a starved recorder (or server).
 constexpr auto kRecorderBehind = 100ms;
@@ -149,6 +154,8 @@ bool PulseAudioServer::start()
                    QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
                    QStringLiteral("--no-cpu-limit"), QStringLiteral("--log-target=stderr"),
                    QStringLiteral("--log-level=error")});
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (!daemon_.waitForStarted(msecs(kLongestStart))) {
         failure_ = QStringLiteral("pulseaudio did not start: ") + daemon_.errorString();
         return false;
@@ -162,6 +169,7 @@ bool PulseAudioServer::start()
         }
         QThread::msleep(20);
     }
+    QThread::msleep(std::max<qint64>(0, msecs(kFirstBlockOver) - sinceStart.elapsed()));
     return true;
 }
 
