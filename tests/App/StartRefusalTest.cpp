@@ -126,18 +126,6 @@ void storePersonOnesMeasurements()
     ASSERT_TRUE(writeFile(folder + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11", "half"));
 }
 
-// A person the store registers, with the chart ID `id`.
-UserInfo personKim(const char* id)
-{
-    UserInfo person;
-    person.strID = QString::fromLatin1(id);
-    person.strName = QStringLiteral("Kim");
-    person.genderType = GanderType::Female;
-    person.yearBirth = 1970;
-    person.monthBirth = person.dayBirth = 1;
-    return person;
-}
-
 // The people database as a start may find it beside measurements.
 enum class Found { Missing, ZeroBytes, AnotherProgramsDatabase };
 
@@ -495,7 +483,7 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumbe
         UserManager before(databasePath());
         before.createTable();
         for (const char* id : {"A", "B"})
-            ASSERT_GT(before.insertUser(personKim(id)), 0);
+            ASSERT_GT(before.insertUser(womanBornIn1970(QString::fromLatin1(id), QStringLiteral("Kim"))), 0);
     }
     const QString data = dataFolderLocation();
     ASSERT_TRUE(QDir().mkpath(data));
@@ -519,7 +507,7 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumbe
     EXPECT_EQ(QDir(data).entryList(QDir::Files), copied);
 
     UserManager people(databasePath());
-    UserInfo next = personKim("C");
+    UserInfo next = womanBornIn1970(QStringLiteral("C"), QStringLiteral("Kim"));
     next.userNO = people.insertUser(next);
     EXPECT_EQ(next.userNO, 4);
     ConsoleCapture quiet;
@@ -555,7 +543,7 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNum
         UserManager copy(databasePath());
         copy.createTable();
         for (const char* id : {"A", "B"})
-            ASSERT_GT(copy.insertUser(personKim(id)), 0);
+            ASSERT_GT(copy.insertUser(womanBornIn1970(QString::fromLatin1(id), QStringLiteral("Kim"))), 0);
     }
     ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
@@ -571,13 +559,7 @@ TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNum
     state = std::make_unique<DataContainerSingleton>();
     Application application(services());
     ASSERT_TRUE(checkPeopleDatabase(*people));
-    UserInfo newcomer;
-    newcomer.strID = QStringLiteral("C");
-    newcomer.strName = QStringLiteral("Lee");
-    newcomer.genderType = GanderType::Male;
-    newcomer.yearBirth = 1990;
-    newcomer.monthBirth = newcomer.dayBirth = 2;
-    EXPECT_EQ(people->insertUser(newcomer), 5);
+    EXPECT_EQ(people->insertUser(womanBornIn1970(QStringLiteral("C"), QStringLiteral("Lee"))), 5);
     EXPECT_EQ(alerts.shown().size(), 0u);
 }
 
