@@ -126,6 +126,17 @@ void storePersonOnesMeasurements()
     ASSERT_TRUE(writeFile(folder + "/.tmp-a22500b1c20240307d0800e3f.ptg.5E0C0A11", "half"));
 }
 
+// The people database as an old copy holds it: persons 1 and 2, made before any measurement
+// came into the data folder.
+void storePersonsOneAndTwo()
+{
+    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
+    UserManager store(databasePath());
+    store.createTable();
+    for (const char* id : {"A", "B"})
+        ASSERT_GT(store.insertUser(womanBornIn1970(QString::fromLatin1(id), QStringLiteral("Kim"))), 0);
+}
+
 // The people database as a start may find it beside measurements.
 enum class Found { Missing, ZeroBytes, AnotherProgramsDatabase };
 
@@ -478,13 +489,7 @@ TEST_F(StartRefusalTest, TheRealProgramWithAnEmptyDatabaseBesideOnlyACopiedRecor
 // both files, and the next person is numbered past person 3 and shown no measurement.
 TEST_F(StartRefusalTest, AfterADatabaseFromBeforePersonThreeTheNextPersonIsNumberedPastTheirCopiedRecording)
 {
-    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
-    {
-        UserManager before(databasePath());
-        before.createTable();
-        for (const char* id : {"A", "B"})
-            ASSERT_GT(before.insertUser(womanBornIn1970(QString::fromLatin1(id), QStringLiteral("Kim"))), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(storePersonsOneAndTwo());
     const QString data = dataFolderLocation();
     ASSERT_TRUE(QDir().mkpath(data));
     const QStringList copied{"a22500b3c20261218d1017e1f - Copy.int", "a22500b3c20261218d1017e1f - Copy.ptg"};
@@ -538,13 +543,7 @@ TEST_F(StartRefusalTest, TheRealProgramStartsAFreshDatabaseBesideAnEmptyDataFold
 // on, and the next person is numbered above those measurements, never given their files.
 TEST_F(StartRefusalTest, AfterADatabaseFromBeforeTheLastPeopleTheNextPersonIsNumberedAboveTheMeasurements)
 {
-    ASSERT_TRUE(QDir().mkpath(productFolderLocation()));
-    {
-        UserManager copy(databasePath());
-        copy.createTable();
-        for (const char* id : {"A", "B"})
-            ASSERT_GT(copy.insertUser(womanBornIn1970(QString::fromLatin1(id), QStringLiteral("Kim"))), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(storePersonsOneAndTwo());
     ASSERT_TRUE(QDir().mkpath(dataFolderLocation()));
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 10));
     for (const std::int64_t number : {1, 2, 3, 4})
